@@ -1,0 +1,7 @@
+# Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (posix thread model).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(TOOLCHAIN_PREFIX x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
+# This machine runs the 64-bit Windows build's tests under wine64.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

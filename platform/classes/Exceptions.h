@@ -1,0 +1,63 @@
+// The exception base class of the whole system and the platform's own errors. Their
+// messages are part of the system's behaviour: callers and tests compare them literally.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    const std::string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+class EListError : public Exception {
+public:
+    EListError() : Exception("List index out of bounds") {}
+};
+
+class EStreamError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EReadError : public EStreamError {
+public:
+    EReadError() : EStreamError("Stream read error") {}
+    using EStreamError::EStreamError;
+};
+
+class EWriteError : public EStreamError {
+public:
+    EWriteError() : EStreamError("Stream write error") {}
+};
+
+// "Cannot assign a TFrame to a TSequence": source class first, destination second.
+class EConvertError : public Exception {
+public:
+    EConvertError(std::string_view sourceClass, std::string_view destClass);
+};
+
+class EInvalidCast : public Exception {
+public:
+    EInvalidCast() : Exception("Invalid class typecast") {}
+};
+
+class EInvalidGraphic : public Exception {
+public:
+    EInvalidGraphic() : Exception("Bitmap image is not valid") {}
+};
+
+class EInvalidGraphicOperation : public Exception {
+public:
+    EInvalidGraphicOperation() : Exception("Can only modify an image if it contains a bitmap") {}
+};
+
+} // namespace tav

@@ -1,0 +1,20 @@
+#include "platform/classes/Persistent.h"
+
+#include "platform/classes/Exceptions.h"
+
+namespace tav {
+
+void TPersistent::Assign(const TPersistent* Source) {
+    if (Source) Source->AssignTo(*this);
+    else AssignError(nullptr);
+}
+
+void TPersistent::DefineProperties(TFiler&) {}
+
+void TPersistent::AssignTo(TPersistent& Dest) const { Dest.AssignError(this); }
+
+void TPersistent::AssignError(const TPersistent* Source) const {
+    throw EConvertError(Source ? Source->ClassName() : "nil", ClassName());
+}
+
+} // namespace tav

@@ -1,0 +1,28 @@
+// TPersistent: the root of everything that can be copied with Assign and stored in a form.
+#pragma once
+
+#include <string_view>
+
+namespace tav {
+
+class TFiler;
+
+class TPersistent {
+public:
+    virtual ~TPersistent() = default;
+
+    // Copies Source into this object. The default asks Source to do it (AssignTo), which fails
+    // with "Cannot assign a <source class> to a <this class>"; a null Source names "nil".
+    virtual void Assign(const TPersistent* Source);
+    virtual std::string_view ClassName() const { return "TPersistent"; }
+
+    // Registers the binary properties ("Data") that a form stream carries after the
+    // published ones.
+    virtual void DefineProperties(TFiler& Filer);
+
+protected:
+    virtual void AssignTo(TPersistent& Dest) const;
+    [[noreturn]] void AssignError(const TPersistent* Source) const;
+};
+
+} // namespace tav

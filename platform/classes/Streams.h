@@ -1,0 +1,118 @@
+// Byte streams: the abstract TStream with the platform's all-or-nothing ReadBuffer and
+// WriteBuffer, a growable memory stream, a read-only view of borrowed bytes, and a file stream.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace tav {
+
+enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+
+    // Moves up to `count` bytes and returns how many moved; never throws for a short count.
+    virtual std::int64_t Read(void* buffer, std::int64_t count) = 0;
+    virtual std::int64_t Write(const void* buffer, std::int64_t count) = 0;
+    // Returns the new position. Seeking past the end is allowed; reading there yields nothing.
+    virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
+    virtual void SetSize(std::int64_t newSize);
+
+    std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
+    void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
+    std::int64_t Size();
+    // Bytes between the position and the end: what a reader may still ask for. Readers check
+    // claimed lengths against it before they allocate.
+    std::int64_t Remaining();
+
+    // All or nothing: "Stream read error" / "Stream write error" when fewer bytes move.
+    void ReadBuffer(void* buffer, std::int64_t count);
+    void WriteBuffer(const void* buffer, std::int64_t count);
+    // Copies `count` bytes from `source` (its whole content from the start when count is 0).
+    std::int64_t CopyFrom(TStream& source, std::int64_t count);
+
+    // Little-endian integers, as every stored format of the system uses.
+    template <typename T>
+    T ReadLE() {
+        static_assert(std::is_integral_v<T>);
+        unsigned char bytes[sizeof(T)];
+        ReadBuffer(bytes, sizeof(T));
+        std::make_unsigned_t<T> value = 0;
+        for (std::size_t i = sizeof(T); i-- > 0;)
+            value = static_cast<std::make_unsigned_t<T>>((value << 8) | bytes[i]);
+        return static_cast<T>(value);
+    }
+    template <typename T>
+    void WriteLE(T value) {
+        static_assert(std::is_integral_v<T>);
+        unsigned char bytes[sizeof(T)];
+        auto bits = static_cast<std::make_unsigned_t<T>>(value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) {
+            bytes[i] = static_cast<unsigned char>(bits & 0xFF);
+            bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
+        }
+        WriteBuffer(bytes, sizeof(T));
+    }
+};
+
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+    explicit TMemoryStream(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    void SetSize(std::int64_t newSize) override;
+
+    const std::vector<std::uint8_t>& Bytes() const { return data_; }
+    std::vector<std::uint8_t> TakeBytes();
+    void Clear();
+
+private:
+    std::vector<std::uint8_t> data_;
+    std::int64_t position_ = 0;
+};
+
+// Reads bytes that someone else owns (an embedded resource, a fuzzer's input) without copying.
+// Writing fails: the bytes are not ours to change.
+class TReadOnlyMemoryStream : public TStream {
+public:
+    TReadOnlyMemoryStream(const void* data, std::size_t size)
+        : data_(static_cast<const std::uint8_t*>(data)), size_(static_cast<std::int64_t>(size)) {}
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void*, std::int64_t) override { return 0; }
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+
+private:
+    const std::uint8_t* data_;
+    std::int64_t size_;
+    std::int64_t position_ = 0;
+};
+
+enum class TFileMode { fmOpenRead, fmCreate };
+
+class TFileStream : public TStream {
+public:
+    // Fails with EStreamError naming the file when it cannot be opened.
+    TFileStream(const std::string& fileName, TFileMode mode);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+} // namespace tav

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the Linux program and runs the screensaver full screen on this desktop. Without a
+# display it records the animation with the headless backend instead and says where the file is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake --preset linux -DTAVISTEL_BUILD_BENCH=OFF
+cmake --build --preset linux
+
+program=build/linux/host/tavistel
+if [ ! -x "$program" ]; then
+    echo "Built everything; the screensaver program is not part of the build yet."
+    exit 0
+fi
+if [ -n "${DISPLAY:-}" ]; then
+    exec "$program" /s
+fi
+out="$PWD/build/tavistel-run.gif"
+TAVISTEL_BACKEND=headless TAVISTEL_RECORD="$out" "$program" /s
+echo "No display here: recorded the run mode to $out"

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds everything (Linux, sanitizers, fuzz targets, 64- and 32-bit Windows) and runs every
+# test: the native suite, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the 64-bit Windows suite under wine, short fuzz runs, and the checks of the 32-bit build.
+# Installs what it needs first. Ends with one line "tests: N passed, N failed".
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine}" WINEDEBUG=-all
+jobs=$(nproc)
+passed=0
+failed=0
+log=$(mktemp)
+trap 'rm -f "$log"; wineserver -k 2>/dev/null || true' EXIT
+
+step() { printf '\n==> %s\n' "$*"; }
+
+# Adds the counts of a CTest run ("87% tests passed, 2 tests failed out of 16") to the totals.
+count_ctest() {
+    local line total bad
+    line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1) || true
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+    bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    passed=$((passed + ${total:-0} - ${bad:-0}))
+    failed=$((failed + ${bad:-0}))
+}
+
+run_ctest() {
+    local status=0
+    ctest --preset "$1" -j "$jobs" --timeout 300 2>&1 | tee "$log" || status=$?
+    count_ctest
+    if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+}
+
+# Adds one pass or failure for a check that is not a CTest run; a failure shows its output.
+check() {
+    local name=$1
+    shift
+    if "$@" >"$log" 2>&1; then
+        passed=$((passed + 1))
+    else
+        echo "FAILED: $name"
+        tail -n 40 "$log"
+        failed=$((failed + 1))
+    fi
+}
+
+werror=(-DTAVISTEL_WERROR=ON)
+
+step "Linux build and tests"
+cmake --preset linux "${werror[@]}"
+cmake --build --preset linux
+run_ctest linux
+
+step "Sanitizer build and tests"
+cmake --preset sanitize "${werror[@]}"
+cmake --build --preset sanitize
+run_ctest sanitize
+
+step "Fuzz targets, a fixed number of inputs each"
+cmake --preset fuzz "${werror[@]}"
+cmake --build --preset fuzz
+for fuzzer in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    name=$(basename "$fuzzer")
+    corpus="fuzz/corpus/${name#fuzz_}"
+    work=$(mktemp -d)
+    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+    check "$name" "$fuzzer" -runs=20000 -seed=1 -max_len=65536 "$work"
+    rm -rf "$work"
+done
+
+step "Windows 64-bit build and tests under wine"
+cmake --preset win64 "${werror[@]}"
+[ -d "$WINEPREFIX" ] || wine wineboot --init >/dev/null 2>&1 || true
+wineserver -p 2>/dev/null || true
+cmake --build --preset win64
+run_ctest win64
+
+step "Windows 32-bit build and its checks"
+cmake --preset win32 "${werror[@]}"
+cmake --build --preset win32
+for check_script in tests/win32/check_*.sh; do
+    [ -f "$check_script" ] || continue
+    check "$(basename "$check_script")" bash "$check_script" build/win32
+done
+
+echo
+echo "tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
