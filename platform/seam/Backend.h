@@ -1,0 +1,174 @@
+// The seam: everything the program needs from an operating system, behind one interface.
+// Code above it (the forms layer, the host) never includes a system header; each backend
+// (Win32, X11, headless) implements this contract, and the backend-contract tests check it.
+//
+// The contract, written once here:
+//
+// Messages. One thread, one queue. PeekMsg and GetMsg hand out, in this order of priority:
+// messages posted with PostMsg (first in, first out); the quit message (see PostQuit);
+// input from the keyboard and mouse (first in, first out); WM_PAINT for a window that has
+// an invalid area; WM_TIMER for a due timer. SendMsg to one of our windows calls its
+// procedure at once and returns its result, bypassing the queue.
+//
+// Quit. PostQuit sets a flag rather than queueing a message. While it is set and no posted
+// message is waiting, the queue's head is WM_QUIT (wParam the exit code, hwnd 0): a peek
+// without removal returns it and leaves it there, a peek with removal or GetMsg clears the
+// flag. WM_QUIT is never dispatched to a window.
+//
+// Time. GetTickCount is the system's millisecond counter: 32 bits, wrapping. A time T is
+// reached when the signed 32-bit difference (GetTickCount() - T) is 0 or more. Timers are
+// deadlines: SetTimer(window, id, ms) makes WM_TIMER due ms milliseconds later, and again
+// every ms milliseconds counted from the moment the previous WM_TIMER was removed from the
+// queue; several due timers come in deadline order; a due timer yields one WM_TIMER however
+// late it is. Setting an existing (window, id) again restarts it. A timer with a callback
+// calls the callback when its WM_TIMER is dispatched, instead of the window procedure.
+//
+// Waiting. WaitMsg returns as soon as the queue would hand out a message, or when the
+// time-out has passed; it never spins. GetMsg waits with no time-out.
+//
+// Windows. Our windows each have a procedure and an off-screen backing store of the client
+// area, 32-bit 0x00RRGGBB pixels. Drawing goes into the store; Present shows the named
+// rectangle of it on the screen in one update. A window is created with CreateWnd; with
+// WS_CHILD it lives inside its parent, which may be one of ours or another program's (the
+// preview pane), through the same call. Handles of other programs' windows work wherever a
+// handle is taken: finding, enabling, the foreground, window rectangles, sending and posting.
+//
+// Failure. Nothing here throws for a failure of the system: a call that cannot do its work
+// returns 0, false, an empty optional or an empty entry point, as the system would.
+#pragma once
+
+#include "platform/seam/EntryPoint.h"
+#include "platform/seam/Types.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // --- The message queue -------------------------------------------------------------
+
+    // Takes (Remove) or looks at (NoRemove) the message at the head of the queue; false when
+    // the queue would hand out nothing now.
+    virtual bool PeekMsg(TMsg& msg, PeekMode mode) = 0;
+    // Waits for the next message and takes it; false for WM_QUIT, true otherwise.
+    virtual bool GetMsg(TMsg& msg) = 0;
+    // Key down (WM_KEYDOWN, WM_SYSKEYDOWN) with a character on the keyboard: posts the
+    // character message (WM_CHAR, WM_SYSCHAR) for the same window; true when it did.
+    virtual bool TranslateMsg(const TMsg& msg) = 0;
+    // Hands the message to its window's procedure (or its timer's callback); returns the
+    // procedure's result, 0 for a message without a window.
+    virtual LRESULT DispatchMsg(const TMsg& msg) = 0;
+    // Queues a message for a window (ours or another program's) or, with hwnd 0, for the
+    // thread; false when the window does not exist.
+    virtual bool PostMsg(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // Sends synchronously and returns the answer: our windows' procedure is called at once;
+    // another program's window answers as that program does (0 when it does not exist).
+    virtual LRESULT SendMsg(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void PostQuit(int exitCode) = 0;
+    // Waits until a message can be handed out or `timeoutMs` has passed (nullopt: no
+    // time-out); true when a message is ready.
+    virtual bool WaitMsg(std::optional<std::uint32_t> timeoutMs) = 0;
+    // The state of a key at the last removed input message: bit 15 held, bit 0 toggled.
+    virtual std::int16_t GetKeyState(UINT virtualKey) = 0;
+
+    // --- Windows ------------------------------------------------------------------------
+
+    // 0 when the window could not be made (the procedure answered WM_CREATE with -1, or the
+    // parent does not exist). WM_CREATE reaches the procedure before this returns.
+    virtual HWND CreateWnd(const WindowParams& params) = 0;
+    // Sends WM_DESTROY, stops the window's timers and removes it with its children.
+    virtual bool DestroyWindow(HWND window) = 0;
+    virtual bool IsWindow(HWND window) = 0;
+    // SW_HIDE hides; any other command shows. A shown window gets its whole client area
+    // invalidated. Returns whether it was visible before.
+    virtual bool ShowWindow(HWND window, int command) = 0;
+    // Paints at once when the window has an invalid area (sends WM_PAINT).
+    virtual void UpdateWindow(HWND window) = 0;
+    // Marks `rect` (nullopt: the whole client area) as needing paint.
+    virtual void InvalidateRect(HWND window, std::optional<PixelRect> rect, bool erase) = 0;
+    // Starts painting: validates the invalid area, sends WM_ERASEBKGND first when it is to
+    // be erased, and hands out the backing store with the area to paint.
+    virtual PaintInfo BeginPaint(HWND window) = 0;
+    // Shows what was painted.
+    virtual void EndPaint(HWND window, const PaintInfo& paint) = 0;
+    // What the system does with a message that a procedure leaves alone: WM_CLOSE destroys
+    // the window, WM_PAINT validates without drawing, WM_ERASEBKGND fills the area being
+    // painted with the window's background and answers 1, WM_SYSCOMMAND with SC_CLOSE sends
+    // WM_CLOSE; everything else answers 0.
+    virtual LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // The window's backing store; valid until the window is resized or destroyed.
+    virtual PixelView BackingStore(HWND window) = 0;
+    // Shows `rect` of the backing store (client coordinates) on the screen in one update.
+    virtual void Present(HWND window, const PixelRect& rect) = 0;
+    // Moves and resizes; a child's bounds are relative to its parent's client area.
+    virtual bool SetWindowBounds(HWND window, const PixelRect& bounds) = 0;
+    // Puts the window above all windows that are not top-most, or takes it out of that layer.
+    virtual bool SetTopMost(HWND window, bool topMost) = 0;
+    virtual bool SetWindowCaption(HWND window, std::string_view caption) = 0;
+    virtual std::string GetWindowCaption(HWND window) = 0;
+    // Screen coordinates of the outer rectangle.
+    virtual std::optional<PixelRect> GetWindowRect(HWND window) = 0;
+    // (0, 0, client width, client height).
+    virtual std::optional<PixelRect> GetClientRect(HWND window) = 0;
+    // A top-level window by class and caption, compared without regard to case; an empty
+    // class matches any class. 0 when there is none.
+    virtual HWND FindTopLevelWindow(std::string_view className, std::string_view caption) = 0;
+    virtual HWND GetForegroundWindow() = 0;
+    virtual bool SetForegroundWindow(HWND window) = 0;
+    // Returns whether the window was disabled before, as the system does.
+    virtual bool EnableWindow(HWND window, bool enable) = 0;
+    virtual bool IsWindowEnabled(HWND window) = 0;
+
+    // --- Timers and time ------------------------------------------------------------------
+
+    // Returns the timer's id (for window 0 a new one), 0 on failure. Periods below
+    // USER_TIMER_MINIMUM are raised to it.
+    virtual UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT periodMs, TimerProc callback) = 0;
+    virtual bool KillTimer(HWND window, UINT_PTR id) = 0;
+    virtual DWORD GetTickCount() = 0;
+    // Milliseconds since local midnight; what the random generator is seeded from.
+    virtual std::uint32_t TimeOfDayMs() = 0;
+
+    // --- Screen and cursor ----------------------------------------------------------------
+
+    virtual PixelSize ScreenSize() = 0;
+    // Copies pixels straight onto the screen with their top-left at (x, y), over every
+    // window, as drawing on the desktop window's device context does; clipped to the screen.
+    virtual void CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) = 0;
+    // Raises (true) or lowers the cursor's display count and returns the new count; the
+    // cursor shows while the count is 0 or more.
+    virtual int ShowCursor(bool show) = 0;
+    // true: no cursor over any of our windows (the application's empty cursor); false: each
+    // window's own cursor again.
+    virtual void SetEmptyCursor(bool empty) = 0;
+
+    // --- System services ------------------------------------------------------------------
+
+    // The system's screensaver-running flag (SPI_SETSCREENSAVERRUNNING).
+    virtual void SetScreenSaverRunning(bool running) = 0;
+    // The system directory as the system reports it (it may or may not end in a separator).
+    virtual std::string SystemDirectory() = 0;
+    // 0 when the library cannot be loaded.
+    virtual HMODULE LoadSystemLibrary(std::string_view path) = 0;
+    // An empty entry point when the library has none of that name.
+    virtual EntryPoint FindEntryPoint(HMODULE library, std::string_view name) = 0;
+    virtual void FreeSystemLibrary(HMODULE library) = 0;
+    // A key under the current user's root, never created; nullopt when it cannot be opened
+    // with that access.
+    virtual std::optional<HKEY> OpenUserKey(std::string_view path, RegistryAccess access) = 0;
+    // nullopt when the value is missing or not stored as that type (a 32-bit integer, a text).
+    virtual std::optional<std::int32_t> ReadRegistryInteger(HKEY key, std::string_view name) = 0;
+    virtual std::optional<std::string> ReadRegistryString(HKEY key, std::string_view name) = 0;
+    virtual void CloseKey(HKEY key) = 0;
+    // The program's own icon: on Windows the first icon of the program file.
+    virtual IconImage ProgramIcon() = 0;
+    virtual RawCommandLine CommandLine() = 0;
+};
+
+} // namespace tav
