@@ -30,7 +30,6 @@ FONT_DIR = Path("/usr/share/fonts")
 SERIF = FONT_DIR / "opentype/ebgaramond/EBGaramond12-Regular.otf"
 SERIF_ITALIC = FONT_DIR / "opentype/ebgaramond/EBGaramond12-Italic.otf"
 SANS = FONT_DIR / "truetype/lato/Lato-Regular.ttf"
-SANS_BOLD = FONT_DIR / "truetype/lato/Lato-Bold.ttf"
 
 BACKGROUND_SIZE = (800, 600)
 BRAND_SIZE = (397, 142)
@@ -136,7 +135,7 @@ def layout_frame(width, height, lines):
     widest = min(width - 2 * margin, VISIBLE_BANNER_WIDTH - 32)
     for size in range(height + 8, 6, -1):
         faces = [font(SERIF_ITALIC if italic else SERIF, size) for _, italic, _ in lines]
-        ascent, descent = line_span(faces[0])
+        ascent, descent = line_span(faces[0])[0], line_span(faces[-1])[1]
         inks = [face.getbbox(text, anchor="ls") for (text, _, _), face in zip(lines, faces)]
         if any(right - left > widest for left, _, right, _ in inks):
             continue
@@ -150,6 +149,8 @@ def layout_frame(width, height, lines):
         if block > height:
             continue
         baseline = (height - block) // 2 + ascent
+        if inks[0][1] + baseline < 0 or inks[-1][3] + baseline + leading * (len(lines) - 1) > height:
+            continue  # a glyph reaching past the usual ascenders or descenders
         pieces = []
         for i, ((text, _, colour), face, (left, _, right, _)) in enumerate(
             zip(lines, faces, inks)
@@ -164,11 +165,9 @@ def layout_frame(width, height, lines):
 # Drawing in full colour (float RGB arrays, H x W x 3, 0 .. 255)
 
 
-def paint(canvas, coverage, colour, left=0, top=0):
-    h, w = coverage.shape
-    region = canvas[top : top + h, left : left + w]
+def paint(canvas, coverage, colour):
     a = coverage[..., None]
-    region[...] = region * (1 - a) + np.asarray(colour, dtype=np.float64) * a
+    canvas[...] = canvas * (1 - a) + np.asarray(colour, dtype=np.float64) * a
 
 
 def linen_texture(height, width, seed):
@@ -316,7 +315,7 @@ def to_lab(rgb):
 
 
 def ramp(start, end, steps):
-    """steps colours from just after start to end."""
+    """steps colours evenly from start (left out) to end."""
     t = np.arange(1, steps + 1)[:, None] / steps
     return np.rint(np.asarray(start) * (1 - t) + np.asarray(end) * t)
 
@@ -373,7 +372,7 @@ def build_palette(images):
     for c in sorted(fitted.tolist(), key=lambda c: (to_lab(c)[0], c)):
         c = tuple(c)
         while c in taken:  # keep entries distinct; a nudge of one level is invisible
-            c = (c[0], c[1], min(c[2] + 1, 254))
+            c = (c[0], c[1], (c[2] + 1) % 256)
         taken.add(c)
         entries.append(c)
     # Clusters that ended empty: fill with unused light greys so the table stays distinct.
@@ -386,14 +385,13 @@ def build_palette(images):
     return np.array([(0, 0, 0)] + entries + [(255, 255, 255)], dtype=np.int64)
 
 
-def quantise(rgb, palette, exclude_black=True):
-    """Nearest palette entry (in L*a*b*) for every pixel; entry 0 only for black when allowed."""
+def quantise(rgb, palette):
+    """Nearest palette entry (in L*a*b*) for every pixel, never entry 0: black is kept for the
+    banner frames' transparent pixels."""
     flat = np.rint(rgb).reshape(-1, 3).astype(np.int64)
     colours, inverse = np.unique(flat, axis=0, return_inverse=True)
     pal_lab = to_lab(palette)
-    if exclude_black:
-        pal_lab = pal_lab.copy()
-        pal_lab[0] = 1e9
+    pal_lab[0] = 1e9
     lab = to_lab(colours)
     chosen = np.empty(len(colours), dtype=np.int64)
     for start in range(0, len(colours), 4096):
@@ -413,15 +411,20 @@ def frame_origin(width, height):
     return BANNER_LEFT + (BANNER_WIDTH - width) // 2, BANNER_TOP + (BANNER_HEIGHT - height) // 2
 
 
+def background_under(width, height, background_index):
+    left, top = frame_origin(width, height)
+    return background_index[top : top + height, left : left + width]
+
+
 def draw_frame(width, height, lines, background_index, palette):
     """The frame's pixels: its text blended with the very background pixels it will lie on,
-    black (entry 0) wherever it leaves the background as it is. Also returns the coverage."""
-    if not lines:
-        return np.zeros((height, width), np.uint8), np.zeros((height, width)), None
-    size, pieces = layout_frame(width, height, lines)
-    left, top = frame_origin(width, height)
-    under = background_index[top : top + height, left : left + width]
+    black (entry 0) wherever it leaves the background as it is. Also returns the text's
+    coverage, the blend in full colour and the type size."""
+    under = background_under(width, height, background_index)
     canvas = palette[under].astype(np.float64)
+    if not lines:
+        return np.zeros((height, width), np.uint8), np.zeros((height, width)), canvas, None
+    size, pieces = layout_frame(width, height, lines)
     coverage = np.zeros((height, width))
     for text, face, x, y, colour in pieces:
         piece = text_coverage((width, height), [(text, face, x, y, 0)])
@@ -429,7 +432,7 @@ def draw_frame(width, height, lines, background_index, palette):
         coverage = np.maximum(coverage, piece)
     index = quantise(canvas, palette)
     index[(index == under) | (coverage == 0)] = 0
-    return index, coverage, size
+    return index, coverage, canvas, size
 
 
 def build_strip(frames):
@@ -637,12 +640,16 @@ def check_palette(palette):
     check(not (palette[1:] == 0).all(axis=1).any(), "black outside palette entry 0")
 
 
-def check_frames(frames, coverages, strip):
+def check_frames(strip, coverages, blends, background, palette):
     left = 0
-    for (name, width, height, lines), frame, coverage in zip(FRAMES, frames, coverages):
-        placed = strip[:height, left : left + width]
-        check(np.array_equal(placed, frame), f"{name}: strip differs from the frame")
+    for (name, width, height, lines), coverage, blend in zip(FRAMES, coverages, blends):
+        frame = strip[:height, left : left + width]
         check((strip[height:, left : left + width] == 255).all(), f"{name}: not white below")
+        # Drawn over its background, the frame shows the intended blend: no halo, no black.
+        under = background_under(width, height, background)
+        shown = palette[np.where(frame == 0, under, frame)]
+        error = np.sqrt(((to_lab(shown) - to_lab(np.rint(blend))) ** 2).sum(-1))
+        check(error.max() < 3, f"{name}: shown colours stray from the text by {error.max():.1f}")
         if lines:
             check((frame[coverage >= 0.5] != 0).all(), f"{name}: black inside the letters")
             check((frame[coverage == 0] == 0).all(), f"{name}: not black outside the letters")
@@ -746,11 +753,12 @@ def main():
     background = quantise(background_rgb, palette)
     brand = quantise(brand_rgb, palette)
 
-    frames, coverages, sizes = [], [], []
+    frames, coverages, blends, sizes = [], [], [], []
     for _, width, height, lines in FRAMES:
-        frame, coverage, size = draw_frame(width, height, lines, background, palette)
+        frame, coverage, blend, size = draw_frame(width, height, lines, background, palette)
         frames.append(frame)
         coverages.append(coverage)
+        blends.append(blend)
         sizes.append(size)
     strip = build_strip(frames)
 
@@ -767,7 +775,7 @@ def main():
     check_8bit_picture("brand.bmp", brand_bmp, 397, 142, palette)
     read_strip = check_8bit_picture("banner-strip.bmp", strip_bmp, 4005, 63, palette)
     check(len(strip_bmp) == 253_582, "banner-strip.bmp size")
-    check_frames(frames, coverages, np.asarray(read_strip))
+    check_frames(np.asarray(read_strip), coverages, blends, background, palette)
     check_frame_list(frame_list, strip_bmp)
     check_icon(ico, icon_bmp, icon, icon_palette, transparent)
 
