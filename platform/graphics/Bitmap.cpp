@@ -1,0 +1,132 @@
+#include "platform/graphics/Bitmap.h"
+
+#include "platform/classes/Exceptions.h"
+#include "platform/graphics/BmpFile.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Palettes.h"
+
+#include <algorithm>
+
+namespace tav {
+
+TBitmap::TBitmap() : image_(std::make_shared<TBitmapImage>()) {}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::Assign(const TPersistent* Source) {
+    if (!Source) {
+        image_ = std::make_shared<TBitmapImage>();
+        format_ = TStoredFormat{};
+    } else if (auto* bitmap = dynamic_cast<const TBitmap*>(Source)) {
+        if (bitmap == this) return;
+        image_ = bitmap->image_;
+        format_ = bitmap->format_;
+    } else {
+        TGraphic::Assign(Source);
+        return;
+    }
+    Changed();
+}
+
+void TBitmap::SetSize(int NewWidth, int NewHeight) {
+    NewWidth = std::max(NewWidth, 0);
+    NewHeight = std::max(NewHeight, 0);
+    if (NewWidth == Width() && NewHeight == Height()) return;
+    image_ = std::make_shared<TBitmapImage>(image_->Resized(NewWidth, NewHeight));
+    format_.Indices.reset();
+    Changed();
+}
+
+void TBitmap::SetMonochrome(bool Value) {
+    if (Value == Monochrome()) return;
+    image_ = std::make_shared<TBitmapImage>(image_->Converted(Value));
+    format_.PixelFormat = Value ? pf1bit : pf32bit;
+    format_.Palette.clear();
+    format_.Indices.reset();
+    Changed();
+}
+
+TPixelFormat TBitmap::PixelFormat() const {
+    return Monochrome() ? pf1bit : format_.PixelFormat;
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat Value) {
+    if (Value == PixelFormat()) return;
+    if (Value == pf1bit) {
+        SetMonochrome(true);
+        return;
+    }
+    if (Monochrome()) image_ = std::make_shared<TBitmapImage>(image_->Converted(false));
+    format_.PixelFormat = Value;
+    format_.Indices.reset();
+    if (!HasPalette(Value))
+        format_.Palette.clear();
+    else if (format_.Palette.empty() || format_.Palette.size() > (1u << BitsPerPixel(Value)))
+        format_.Palette = StandardPalette(Value);
+    Changed();
+}
+
+void TBitmap::SetPalette(std::vector<std::uint32_t> Entries) {
+    TPixelFormat pixelFormat = PixelFormat();
+    if (!HasPalette(pixelFormat) || Monochrome()) return;
+    Entries.resize(std::min<std::size_t>(Entries.size(), 1u << BitsPerPixel(pixelFormat)));
+    if (Entries.empty()) Entries = StandardPalette(pixelFormat);
+    format_.Palette = std::move(Entries);
+    format_.Indices.reset();
+    Changed();
+}
+
+HPALETTE TBitmap::PaletteHandle() const {
+    return format_.Palette.empty() ? 0 : reinterpret_cast<HPALETTE>(&format_.Palette);
+}
+
+TCanvas& TBitmap::Canvas() {
+    if (!canvas_) canvas_ = std::make_unique<TCanvas>(*this);
+    return *canvas_;
+}
+
+TBitmapImage& TBitmap::Unshared() {
+    if (image_.use_count() > 1) image_ = std::make_shared<TBitmapImage>(*image_);
+    return *image_;
+}
+
+void TBitmap::ReadFile(const std::uint8_t* Data, std::size_t Size) {
+    TBmpContent content = ReadBmp(Data, Size);
+    image_ = std::move(content.Image);
+    format_ = std::move(content.Format);
+    Changed();
+}
+
+void TBitmap::ReadData(TStream& Stream) {
+    auto length = Stream.ReadLE<std::uint32_t>();
+    if (length == 0) {
+        Assign(nullptr);
+        return;
+    }
+    if (length > Stream.Remaining()) throw EReadError();
+    std::vector<std::uint8_t> file(length);
+    Stream.ReadBuffer(file.data(), length);
+    ReadFile(file.data(), file.size());
+}
+
+void TBitmap::WriteData(TStream& Stream) const {
+    TMemoryStream file;
+    SaveToStream(file);
+    Stream.WriteLE(static_cast<std::uint32_t>(file.Bytes().size()));
+    Stream.WriteBuffer(file.Bytes().data(), static_cast<std::int64_t>(file.Bytes().size()));
+}
+
+void TBitmap::LoadFromStream(TStream& Stream) {
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(Stream.Remaining()));
+    Stream.ReadBuffer(file.data(), static_cast<std::int64_t>(file.size()));
+    if (file.empty())
+        Assign(nullptr);
+    else
+        ReadFile(file.data(), file.size());
+}
+
+void TBitmap::SaveToStream(TStream& Stream) const {
+    if (!Empty()) WriteBmp(Stream, *image_, format_);
+}
+
+} // namespace tav

@@ -1,0 +1,69 @@
+// The pixel store of a bitmap and the stored format it came from. Bitmaps that were assigned
+// from each other share one TBitmapImage until one of them changes its pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tav {
+
+enum TPixelFormat { pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
+
+int BitsPerPixel(TPixelFormat Format);
+inline bool HasPalette(TPixelFormat Format) {
+    return Format <= pf8bit;
+}
+
+struct TBitmapImage {
+    int Width = 0;
+    int Height = 0;
+    bool Monochrome = false;
+    // Colour: Width words of 0x00RRGGBB per row, top row first. The top byte stays 0.
+    std::vector<std::uint32_t> Pixels;
+    // Monochrome: BitStride words per row, top row first; pixel x is bit x % 64 of word x / 64,
+    // 1 is white. Bits past the width stay 0.
+    std::vector<std::uint64_t> Bits;
+    std::ptrdiff_t BitStride = 0;
+
+    static std::ptrdiff_t WordsPerRow(int Width) { return (Width + 63) / 64; }
+
+    TBitmapImage() = default;
+    TBitmapImage(int Width, int Height, bool Monochrome);
+
+    std::size_t Offset(int X, int Y) const {
+        return static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) +
+               static_cast<std::size_t>(X);
+    }
+    bool Bit(int X, int Y) const {
+        return (Bits[static_cast<std::size_t>(Y * BitStride + X / 64)] >> (X % 64)) & 1;
+    }
+    void SetBit(int X, int Y, bool Value);
+    // The pixel word at (X, Y), white or black for a monochrome image.
+    std::uint32_t PixelAt(int X, int Y) const;
+
+    // Keeps the top-left pixels; new pixels are white in a monochrome image and black in a
+    // colour one.
+    TBitmapImage Resized(int NewWidth, int NewHeight) const;
+    // The same picture in the other kind: white becomes 1 and every other colour 0; 1 becomes
+    // white and 0 black.
+    TBitmapImage Converted(bool ToMonochrome) const;
+};
+
+// What a bitmap remembers of the file it was read from, so that it writes the same picture
+// back: the pixel format, the palette (0x00RRGGBB entries, duplicates kept) and, for palette
+// formats, the stored index of every pixel, which stays right for each pixel that still has its
+// palette entry's colour. The header fields that carry no picture are kept as read.
+struct TStoredFormat {
+    TPixelFormat PixelFormat = pf32bit;
+    std::vector<std::uint32_t> Palette;
+    std::shared_ptr<const std::vector<std::uint8_t>> Indices;
+    std::int32_t XPelsPerMeter = 0;
+    std::int32_t YPelsPerMeter = 0;
+    bool ColorsUsedGiven = false;
+    std::uint32_t ColorsImportant = 0;
+    bool ImageSizeGiven = true;
+};
+
+} // namespace tav

@@ -1,0 +1,19 @@
+#include "platform/graphics/Graphic.h"
+
+namespace tav {
+
+void TGraphic::LoadFromFile(const std::string& FileName) {
+    TFileStream stream(FileName, TFileMode::fmOpenRead);
+    LoadFromStream(stream);
+}
+
+void TGraphic::SaveToFile(const std::string& FileName) const {
+    TFileStream stream(FileName, TFileMode::fmCreate);
+    SaveToStream(stream);
+}
+
+void TGraphic::Changed() {
+    if (OnChange) OnChange(*this);
+}
+
+} // namespace tav
