@@ -1,0 +1,13 @@
+// The modes whose windows are not built yet: each ends at once, which ends the program with
+// exit code 0. Each moves to its own unit when it is built.
+#include "host/Modes.h"
+
+namespace tav {
+
+void ShowAboutDialog(TProgram& /*program*/) {}
+void RunFullScreenForm(TProgram& /*program*/) {}
+void ShowPreview(TProgram& /*program*/) {}
+void ShowPreviewTest(TProgram& /*program*/) {}
+void ChangePassword(TProgram& /*program*/) {}
+
+} // namespace tav
