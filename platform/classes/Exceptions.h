@@ -39,6 +39,18 @@ public:
     EWriteError() : EStreamError("Stream write error") {}
 };
 
+// Naming errors of components: "A component named Button1 already exists".
+class EComponentError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A text form that does not parse; the message names the line.
+class EParserError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // "Cannot assign a TFrame to a TSequence": source class first, destination second.
 class EConvertError : public Exception {
 public:

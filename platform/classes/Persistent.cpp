@@ -1,17 +1,27 @@
 #include "platform/classes/Persistent.h"
 
 #include "platform/classes/Exceptions.h"
+#include "platform/classes/TypeInfo.h"
 
 namespace tav {
 
 void TPersistent::Assign(const TPersistent* Source) {
-    if (Source) Source->AssignTo(*this);
-    else AssignError(nullptr);
+    if (Source)
+        Source->AssignTo(*this);
+    else
+        AssignError(nullptr);
+}
+
+const TPropList& TPersistent::PublishedProperties() const {
+    static const TPropList none;
+    return none;
 }
 
 void TPersistent::DefineProperties(TFiler&) {}
 
-void TPersistent::AssignTo(TPersistent& Dest) const { Dest.AssignError(this); }
+void TPersistent::AssignTo(TPersistent& Dest) const {
+    Dest.AssignError(this);
+}
 
 void TPersistent::AssignError(const TPersistent* Source) const {
     throw EConvertError(Source ? Source->ClassName() : "nil", ClassName());

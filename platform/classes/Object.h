@@ -1,0 +1,14 @@
+// TObject: the common root of the platform's classes, and the type of an event's Sender.
+#pragma once
+
+#include <string_view>
+
+namespace tav {
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+    virtual std::string_view ClassName() const { return "TObject"; }
+};
+
+} // namespace tav

@@ -1,0 +1,51 @@
+// TSet: a set of the values of a small enumeration (at most 32 members), one bit per member,
+// as the platform stores its set types.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+
+namespace tav {
+
+template <typename E>
+class TSet {
+    static_assert(std::is_enum_v<E>);
+
+public:
+    constexpr TSet() = default;
+    constexpr TSet(std::initializer_list<E> Members) {
+        for (E m : Members) Include(m);
+    }
+    static constexpr TSet FromBits(std::uint32_t Bits) {
+        TSet s;
+        s.bits_ = Bits;
+        return s;
+    }
+
+    constexpr std::uint32_t Bits() const { return bits_; }
+    constexpr bool Empty() const { return bits_ == 0; }
+    constexpr bool Contains(E Member) const { return (bits_ & Bit(Member)) != 0; }
+    constexpr TSet& Include(E Member) {
+        bits_ |= Bit(Member);
+        return *this;
+    }
+    constexpr TSet& Exclude(E Member) {
+        bits_ &= ~Bit(Member);
+        return *this;
+    }
+    constexpr bool operator==(const TSet&) const = default;
+
+private:
+    static constexpr std::uint32_t Bit(E Member) {
+        return std::uint32_t{1} << static_cast<unsigned>(Member);
+    }
+    std::uint32_t bits_ = 0;
+};
+
+template <typename T>
+inline constexpr bool IsSetType = false;
+template <typename E>
+inline constexpr bool IsSetType<TSet<E>> = true;
+
+} // namespace tav
