@@ -53,6 +53,7 @@ private:
         WriteShortString(out_, name);
         bool inProperties = true;
         for (;;) {
+            SkipBlanks();
             std::size_t wordStart = pos_;
             std::string word = Word(true);
             char after = Next();

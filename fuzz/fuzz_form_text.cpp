@@ -1,0 +1,32 @@
+// Text forms from outside: the conversion to the binary format may refuse the input with
+// EParserError, nothing else. What it accepts must convert to text and back to the same bytes.
+#include "platform/classes/Exceptions.h"
+#include "platform/classes/FormText.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> Convert(const std::vector<std::uint8_t>& Input, bool ToText) {
+    tav::TReadOnlyMemoryStream in(Input.data(), Input.size());
+    tav::TMemoryStream out;
+    if (ToText)
+        tav::ObjectBinaryToText(in, out);
+    else
+        tav::ObjectTextToBinary(in, out);
+    return out.Bytes();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    std::vector<std::uint8_t> binary;
+    try {
+        binary = Convert({Data, Data + Size}, false);
+    } catch (const tav::EParserError&) {
+        return 0;
+    }
+    if (Convert(Convert(binary, true), false) != binary) __builtin_trap();
+    return 0;
+}
