@@ -12,6 +12,7 @@ namespace {
 
 constexpr UINT kCompanionQuestion = WM_USER + 103;
 constexpr std::uint32_t kMsPerDay = 24 * 60 * 60 * 1000;
+constexpr std::uint64_t kAsksBeforeSpinning = 1'000'000;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -150,6 +151,18 @@ void HeadlessBackend::Deliver(std::uint64_t us) {
     }
 }
 
+void HeadlessBackend::PollEvents() {
+    Deliver(clock_.NowUs());
+    if (clock_.NowUs() != asksAt_) {
+        asksAt_ = clock_.NowUs();
+        asks_ = 0;
+    }
+    if (++asks_ > kAsksBeforeSpinning)
+        throw EHeadlessStall("headless backend: messages asked for a million times while the "
+                             "virtual clock stood still (a loop that never waits, or a WM_PAINT "
+                             "that is never validated)");
+}
+
 void HeadlessBackend::WaitForEvents(std::optional<std::uint64_t> deadlineUs) {
     std::optional<std::uint64_t> wake = deadlineUs;
     auto consider = [&wake](std::uint64_t us) {
@@ -157,7 +170,9 @@ void HeadlessBackend::WaitForEvents(std::optional<std::uint64_t> deadlineUs) {
     };
     if (!script_.empty()) consider(std::uint64_t{script_.front().AtMs} * 1000);
     if (options_.EndAfterMs && !endDelivered_) consider(std::uint64_t{*options_.EndAfterMs} * 1000);
-    if (!wake) throw EHeadlessStall();
+    if (!wake)
+        throw EHeadlessStall("headless backend: waiting for a message that can never come (no "
+                             "message queued, no timer, no scripted input, no end of run)");
     Deliver(*wake);
     clock_.MoveTo(*wake);
 }

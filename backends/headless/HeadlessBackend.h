@@ -13,6 +13,9 @@
 // straight to the next due timer, the next scripted input or the end of the run, whichever
 // comes first. A wait that nothing can ever end (no message, no timer, no scripted input, no
 // end) throws EHeadlessStall instead of hanging: such a program or test would hang for real.
+// So does a loop that keeps asking for messages while the clock cannot move (a procedure that
+// never validates its WM_PAINT, a polling loop that never waits): a million asks in a row at
+// one virtual moment.
 #pragma once
 
 #include "backends/headless/VirtualClock.h"
@@ -32,9 +35,7 @@ namespace tav {
 
 class EHeadlessStall : public Exception {
 public:
-    EHeadlessStall()
-        : Exception("headless backend: waiting for a message that can never come "
-                    "(no message queued, no timer, no scripted input, no end of run)") {}
+    using Exception::Exception;
 };
 
 struct HeadlessOptions {
@@ -146,7 +147,7 @@ public:
 
 protected:
     std::uint64_t NowUs() override { return clock_.NowUs(); }
-    void PollEvents() override { Deliver(clock_.NowUs()); }
+    void PollEvents() override;
     void WaitForEvents(std::optional<std::uint64_t> deadlineUs) override;
     HWND NewNativeWindow(const OwnWindow& window) override;
     void NativeWindowChanged(const OwnWindow& window, WindowChange change) override;
@@ -202,6 +203,8 @@ private:
     HMODULE nextModule_ = 0x400000;
     std::vector<InputEvent> script_; // ordered by time, then by scripting order
     bool endDelivered_ = false;
+    std::uint64_t asksAt_ = 0; // the virtual moment of the asks counted in asks_
+    std::uint64_t asks_ = 0;
     PixelPoint cursor_;
     std::map<UINT, bool> held_;
     int cursorCount_ = 0;

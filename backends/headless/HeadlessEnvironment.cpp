@@ -161,7 +161,7 @@ void ReadInput(const EnvironmentLookup& lookup, HeadlessBackend& backend) {
 }
 
 // "HANDLE|CLASS|CAPTION[|LEFT,TOP,RIGHT,BOTTOM[|disabled]]; ..."; an empty handle lets the
-// backend pick one.
+// backend pick one, an empty rectangle leaves it empty.
 void ReadWindows(const EnvironmentLookup& lookup, HeadlessBackend& backend) {
     const Reader reader(lookup, "TAVISTEL_HEADLESS_WINDOWS");
     if (!reader.Present()) return;
@@ -173,7 +173,7 @@ void ReadWindows(const EnvironmentLookup& lookup, HeadlessBackend& backend) {
         if (!fields[0].empty()) window.Handle = static_cast<HWND>(reader.Unsigned(fields[0]));
         window.ClassName = fields[1];
         window.Caption = fields[2];
-        if (fields.size() >= 4) {
+        if (fields.size() >= 4 && !fields[3].empty()) {
             const std::vector<std::string> edges = Split(fields[3], ',');
             if (edges.size() != 4) reader.Fail(fields[3]);
             window.Bounds = {static_cast<std::int32_t>(reader.Number(edges[0])),

@@ -1,0 +1,30 @@
+#include "backends/headless/HeadlessBackend.h"
+#include "tests/backends/contract/BackendContract.h"
+
+namespace tav {
+namespace {
+
+class HeadlessHarness : public ContractHarness {
+public:
+    Backend& System() override { return backend_; }
+    HWND AddOtherProgramsWindow(std::string_view className, std::string_view caption,
+                                const PixelRect& bounds) override {
+        ForeignWindow window;
+        window.ClassName = std::string(className);
+        window.Caption = std::string(caption);
+        window.Bounds = bounds;
+        return backend_.AddWindow(std::move(window));
+    }
+
+private:
+    HeadlessBackend backend_;
+};
+
+std::unique_ptr<ContractHarness> MakeHeadlessHarness() {
+    return std::make_unique<HeadlessHarness>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, BackendContract, ::testing::Values(&MakeHeadlessHarness));
+
+} // namespace
+} // namespace tav

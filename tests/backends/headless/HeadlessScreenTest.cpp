@@ -1,0 +1,123 @@
+#include "backends/headless/HeadlessBackend.h"
+#include "platform/seam/Messages.h"
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+constexpr std::uint32_t kDesktop = 0x00008080;
+
+// A shown window whose backing store is one colour, presented whole.
+HWND PaintedWindow(HeadlessBackend& backend, PixelRect bounds, std::uint32_t colour,
+                   DWORD style = WS_POPUP | WS_VISIBLE, HWND parent = 0) {
+    WindowParams params;
+    params.Style = style;
+    params.Bounds = bounds;
+    params.Parent = parent;
+    params.Background = colour;
+    params.Proc = [&backend](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        return backend.DefaultWindowProc(w, m, wp, lp);
+    };
+    const HWND window = backend.CreateWnd(params);
+    backend.UpdateWindow(window); // erased to its background and shown
+    return window;
+}
+
+std::uint32_t At(const HeadlessBackend& backend, std::int32_t x, std::int32_t y) {
+    return backend.Screen().Pixels().At(x, y);
+}
+
+HeadlessOptions SmallScreen() {
+    HeadlessOptions options;
+    options.Screen = {200, 100};
+    return options;
+}
+
+TEST(HeadlessScreen, WindowsShowInTheirStackingOrder) {
+    HeadlessBackend backend(SmallScreen());
+    const HWND back = PaintedWindow(backend, {0, 0, 100, 100}, 0x00FF0000);
+    const HWND front = PaintedWindow(backend, {50, 0, 150, 100}, 0x0000FF00);
+    EXPECT_EQ(At(backend, 10, 10), 0x00FF0000u);
+    EXPECT_EQ(At(backend, 60, 10), 0x0000FF00u);
+    EXPECT_EQ(At(backend, 160, 10), kDesktop);
+
+    // The back window draws all of its store, but only its uncovered part reaches the screen.
+    backend.Present(back, {0, 0, 100, 100});
+    EXPECT_EQ(At(backend, 60, 10), 0x0000FF00u);
+    // Top-most windows stay in front of a window that is activated later.
+    backend.SetTopMost(front, true);
+    backend.SetForegroundWindow(back);
+    backend.Present(back, {0, 0, 100, 100});
+    EXPECT_EQ(At(backend, 60, 10), 0x0000FF00u);
+    backend.SetTopMost(front, false);
+    backend.SetForegroundWindow(back);
+    backend.Present(back, {0, 0, 100, 100});
+    EXPECT_EQ(At(backend, 60, 10), 0x00FF0000u);
+}
+
+TEST(HeadlessScreen, OnePresentIsOneUpdateOfJustThatRectangle) {
+    HeadlessBackend backend(SmallScreen());
+    const HWND window = PaintedWindow(backend, {20, 10, 120, 60}, 0x00000000);
+    PixelView store = backend.BackingStore(window);
+    for (std::int32_t y = 0; y < store.Height; ++y)
+        for (std::int32_t x = 0; x < store.Width; ++x) store.Row(y)[x] = 0x00FFFFFF;
+    const std::uint64_t before = backend.Screen().Updates();
+    backend.Present(window, {5, 5, 15, 10});
+    EXPECT_EQ(backend.Screen().Updates(), before + 1);
+    EXPECT_EQ(At(backend, 25, 15), 0x00FFFFFFu);
+    EXPECT_EQ(At(backend, 34, 19), 0x00FFFFFFu);
+    EXPECT_EQ(At(backend, 35, 15), 0x00000000u); // just outside the rectangle
+    EXPECT_EQ(At(backend, 24, 15), 0x00000000u);
+}
+
+TEST(HeadlessScreen, CopiesOntoTheScreenCoverWindowsUntilTheyRepaint) {
+    HeadlessBackend backend(SmallScreen());
+    const HWND window = PaintedWindow(backend, {0, 0, 200, 100}, 0x00FFFFFF);
+    const std::uint32_t banner[] = {1, 2, 3, 4, 5, 6};
+    // Partly off the screen's left edge: what falls outside is simply not shown.
+    backend.CopyToScreen(ConstPixelView(banner, 3, 2, 3), -1, 98);
+    EXPECT_EQ(At(backend, 0, 98), 2u);
+    EXPECT_EQ(At(backend, 1, 99), 6u);
+    EXPECT_EQ(At(backend, 2, 98), 0x00FFFFFFu);
+
+    backend.InvalidateRect(window, std::nullopt, true);
+    backend.UpdateWindow(window);
+    EXPECT_EQ(At(backend, 0, 98), 0x00FFFFFFu);
+}
+
+TEST(HeadlessScreen, WhatAWindowLeavesShowsWhatLiesBehindIt) {
+    HeadlessBackend backend(SmallScreen());
+    PaintedWindow(backend, {0, 0, 100, 100}, 0x00FF0000);
+    const HWND front = PaintedWindow(backend, {50, 0, 150, 100}, 0x0000FF00);
+    backend.ShowWindow(front, SW_HIDE);
+    EXPECT_EQ(At(backend, 60, 10), 0x00FF0000u);
+    EXPECT_EQ(At(backend, 120, 10), kDesktop);
+
+    backend.ShowWindow(front, SW_SHOW);
+    backend.UpdateWindow(front);
+    backend.SetWindowBounds(front, {150, 0, 200, 100});
+    backend.UpdateWindow(front);
+    EXPECT_EQ(At(backend, 60, 10), 0x00FF0000u);
+    EXPECT_EQ(At(backend, 160, 10), 0x0000FF00u);
+
+    backend.DestroyWindow(front);
+    EXPECT_EQ(At(backend, 160, 10), kDesktop);
+}
+
+TEST(HeadlessScreen, AChildShowsInsideItsParentEvenAnotherPrograms) {
+    HeadlessBackend backend(SmallScreen());
+    const HWND pane = backend.AddWindow({0, "Pane", "Preview", {100, 20, 160, 60}, true, {}});
+    // Larger than the pane: clipped to it.
+    const HWND child = PaintedWindow(backend, {-10, -10, 100, 100}, 0x000000FF,
+                                     WS_CHILD | WS_VISIBLE | WS_DISABLED, pane);
+    ASSERT_NE(child, 0u);
+    EXPECT_EQ(At(backend, 100, 20), 0x000000FFu);
+    EXPECT_EQ(At(backend, 159, 59), 0x000000FFu);
+    EXPECT_EQ(At(backend, 99, 20), kDesktop);
+    EXPECT_EQ(At(backend, 160, 59), kDesktop);
+    EXPECT_EQ(At(backend, 100, 60), kDesktop);
+}
+
+} // namespace
+} // namespace tav

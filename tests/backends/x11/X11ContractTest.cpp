@@ -1,0 +1,31 @@
+#include "backends/x11/X11Backend.h"
+#include "backends/x11/X11Peer.h"
+#include "tests/backends/contract/BackendContract.h"
+#include "tests/backends/x11/XvfbServer.h"
+
+namespace tav {
+namespace {
+
+class X11Harness : public ContractHarness {
+public:
+    Backend& System() override { return backend_; }
+    HWND AddOtherProgramsWindow(std::string_view className, std::string_view caption,
+                                const PixelRect& bounds) override {
+        return peer_.CreateWindow(className, caption, bounds);
+    }
+
+private:
+    X11Backend backend_{X11Options{}};
+    X11Peer peer_{""};
+};
+
+std::unique_ptr<ContractHarness> MakeX11Harness() {
+    SkipWithoutDisplay();
+    if (::testing::Test::IsSkipped()) return nullptr;
+    return std::make_unique<X11Harness>();
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, BackendContract, ::testing::Values(&MakeX11Harness));
+
+} // namespace
+} // namespace tav
