@@ -32,7 +32,8 @@ LRESULT CALLBACK ForeignProc(::HWND window, UINT message, WPARAM wParam, LPARAM 
     const auto* answer =
         reinterpret_cast<const ForeignWindows::Answer*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (answer != nullptr && *answer)
-        if (const std::optional<LRESULT> result = (*answer)(message, wParam, lParam)) return *result;
+        if (const std::optional<LRESULT> result = (*answer)(message, wParam, lParam))
+            return *result;
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -88,10 +89,10 @@ void ForeignWindows::Run() {
             const std::wstring className = Widen(request->ClassName);
             Register(className);
             const PixelRect& b = request->Bounds;
-            const ::HWND window = ::CreateWindowExW(
-                0, className.c_str(), Widen(request->Caption).c_str(), WS_POPUP, b.Left, b.Top,
-                b.Width(), b.Height(), nullptr, nullptr, ::GetModuleHandleW(nullptr),
-                &request->Respond);
+            const ::HWND window =
+                ::CreateWindowExW(0, className.c_str(), Widen(request->Caption).c_str(), WS_POPUP,
+                                  b.Left, b.Top, b.Width(), b.Height(), nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), &request->Respond);
             request->Made.set_value(reinterpret_cast<HWND>(window));
             made.emplace_back(window, std::move(request));
             continue;
