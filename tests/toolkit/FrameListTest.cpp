@@ -1,0 +1,262 @@
+#include "platform/classes/Filer.h"
+#include "tests/toolkit/FrameFixtures.h"
+#include "toolkit/Sprframe.h"
+
+#include <gtest/gtest.h>
+
+namespace tav::test {
+namespace {
+
+struct TGeometry {
+    const char* Name;
+    int Left, Top, Width, Height;
+};
+
+constexpr TGeometry StoredFrames[] = {
+    {"TEKST01", 0, 0, 240, 30},    {"TEKST02", 240, 0, 364, 30},  {"TEKST03", 604, 0, 665, 57},
+    {"TEKST04", 1269, 0, 283, 30}, {"TEKST05", 1552, 0, 453, 63}, {"TEKST06", 2005, 0, 276, 24},
+    {"TEKST07", 2281, 0, 141, 24}, {"TEKST08", 2422, 0, 327, 30}, {"TEKST09", 2749, 0, 428, 30},
+    {"TEKST10", 3177, 0, 559, 48}, {"TEKST11", 3736, 0, 8, 8},    {"TEKST12", 3744, 0, 261, 39},
+};
+
+class StoredFrameList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = ReadBinaryFile(StoredFrameListPath());
+        ASSERT_EQ(data.size(), 254668u);
+        list = ReadFrameList(data);
+    }
+    // A colour of the lettering of TEKST03, so that making it transparent changes pixels.
+    TColor LetteringColour() const {
+        for (int x = 604; x < 1269; ++x)
+            if (std::uint32_t pixel = list->Strip().Image().PixelAt(x, 30))
+                return PixelToColor(pixel);
+        return clBlack;
+    }
+    Bytes data;
+    std::unique_ptr<TFrameList> list;
+};
+
+TEST_F(StoredFrameList, ReadsTwelveFramesOverOneStripAndMask) {
+    ASSERT_EQ(list->Count(), 12);
+    for (int i = 0; i < 12; ++i) {
+        const TFrame& frame = *list->Frames(i);
+        const TGeometry& expected = StoredFrames[i];
+        EXPECT_EQ(frame.Name(), expected.Name);
+        EXPECT_EQ(frame.StripRect(),
+                  Rect(expected.Left, expected.Top, expected.Left + expected.Width,
+                       expected.Top + expected.Height));
+        EXPECT_EQ(frame.FrameList(), list.get());
+    }
+    EXPECT_EQ(list->Strip().Width(), 4005);
+    EXPECT_EQ(list->Strip().Height(), 63);
+    EXPECT_EQ(list->Mask().Width(), 4005);
+    EXPECT_EQ(list->Mask().Height(), 63);
+    EXPECT_TRUE(list->Mask().Monochrome());
+    ASSERT_NE(TempBitmap(), nullptr);
+    EXPECT_EQ(TempBitmap()->Width(), 1329);
+    EXPECT_EQ(TempBitmap()->Height(), 125);
+    int width = -1, height = -1;
+    list->GetMaxSize(width, height);
+    EXPECT_EQ(width, 665);
+    EXPECT_EQ(height, 63);
+}
+
+TEST_F(StoredFrameList, LooksUpNamesExactly) {
+    EXPECT_EQ(list->IndexOfName("TEKST05"), 4);
+    EXPECT_EQ(list->IndexOfName("tekst05"), -1);
+    EXPECT_EQ(list->IndexOfName("TEKST0"), -1);
+    EXPECT_EQ(list->IndexOfName("TEKST05 "), -1);
+    // A longer text is cut to 80 characters before it is compared.
+    list->Frames(0)->SetName(std::string(90, 'A'));
+    EXPECT_EQ(list->Frames(0)->Name(), std::string(80, 'A'));
+    EXPECT_EQ(list->IndexOfName(std::string(85, 'A')), 0);
+}
+
+TEST_F(StoredFrameList, MaskIsWhiteExactlyOverBlackPixels) {
+    // Black is the transparent colour: the pictures stay as stored.
+    const TBitmapImage& strip = list->Strip().Image();
+    const TBitmapImage& mask = list->Mask().Image();
+    for (int i = 0; i < list->Count(); ++i) {
+        TRect r = list->Frames(i)->StripRect();
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                ASSERT_EQ(mask.Bit(x, y), strip.PixelAt(x, y) == 0) << x << "," << y;
+    }
+}
+
+TEST_F(StoredFrameList, WritesTheSameBytesBack) {
+    EXPECT_EQ(WriteFrameList(*list), data);
+    // Also after a round of colour changes: the strip is written with its stored colours.
+    list->SetTransparentColor(clWhite);
+    list->SetTransparentColor(0x123456);
+    EXPECT_EQ(WriteFrameList(*list), data);
+    EXPECT_EQ(list->TransparentColor(), 0x123456u);
+}
+
+TEST_F(StoredFrameList, ColourChangesThereAndBackRestoreTheStrip) {
+    auto original = CopyOf(list->Strip());
+    auto originalMask = CopyOf(list->Mask());
+    const TColor colours[] = {clWhite, LetteringColour(), 0x00010101, clBlack};
+    ASSERT_NE(LetteringColour(), clBlack);
+    for (TColor a : colours)
+        for (TColor b : colours) {
+            list->SetTransparentColor(a);
+            auto afterA = CopyOf(list->Strip());
+            auto maskA = CopyOf(list->Mask());
+            list->SetTransparentColor(b);
+            list->SetTransparentColor(a);
+            EXPECT_TRUE(SamePixels(list->Strip(), *afterA)) << std::hex << a << " " << b;
+            EXPECT_TRUE(SamePixels(list->Mask(), *maskA)) << std::hex << a << " " << b;
+            list->SetTransparentColor(clBlack);
+            EXPECT_TRUE(SamePixels(list->Strip(), *original));
+            EXPECT_TRUE(SamePixels(list->Mask(), *originalMask));
+        }
+}
+
+TEST_F(StoredFrameList, RemovingAFrameClosesItsGap) {
+    auto before = CopyOf(list->Strip());
+    list->Delete(2); // TEKST03 at column 604, 665 wide
+    ASSERT_EQ(list->Count(), 11);
+    EXPECT_EQ(list->Strip().Width(), 3340);
+    EXPECT_EQ(list->Mask().Width(), 3340);
+    EXPECT_EQ(list->Strip().Height(), 63);
+    EXPECT_EQ(list->Frames(1)->StripLeft(), 240);
+    for (int i = 2; i < 11; ++i)
+        EXPECT_EQ(list->Frames(i)->StripLeft(), StoredFrames[i + 1].Left - 665) << i;
+    for (int y = 0; y < 63; y += 7)
+        for (int x = 0; x < 3340; ++x) {
+            int from = x < 604 ? x : x + 665;
+            ASSERT_EQ(list->Strip().Image().PixelAt(x, y), before->Image().PixelAt(from, y));
+        }
+}
+
+TEST_F(StoredFrameList, ClearEmptiesTheStrips) {
+    list->Clear();
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(list->Strip().Width(), 0);
+    EXPECT_EQ(list->Strip().Height(), 0);
+    EXPECT_EQ(list->Mask().Width(), 0);
+    EXPECT_EQ(list->Mask().Height(), 0);
+    EXPECT_EQ(TempBitmap(), nullptr);
+    EXPECT_EQ(FrameCount(), 0);
+
+    // With no frames there is nothing to clear: the strips stay.
+    list->Strip().SetSize(5, 4);
+    list->Clear();
+    EXPECT_EQ(list->Strip().Width(), 5);
+}
+
+TEST_F(StoredFrameList, AssignedCopyIsIndependent) {
+    TFrameList copy(clWhite);
+    copy.Assign(list.get());
+    ASSERT_EQ(copy.Count(), 12);
+    EXPECT_EQ(copy.TransparentColor(), clBlack);
+    EXPECT_EQ(copy.Frames(4)->Name(), "TEKST05");
+    EXPECT_EQ(copy.Frames(4)->FrameList(), &copy);
+    EXPECT_EQ(copy.Frames(4)->StripRect(), list->Frames(4)->StripRect());
+
+    auto draw = [](TFrameList& List) {
+        auto canvas = FilledBitmap(700, 70, clGray);
+        List.Frames(2)->Plot(canvas->Canvas(), 3, 4, true);
+        return canvas;
+    };
+    EXPECT_TRUE(SamePixels(*draw(copy), *draw(*list)));
+
+    auto strip = CopyOf(list->Strip());
+    copy.SetTransparentColor(LetteringColour());
+    EXPECT_TRUE(SamePixels(list->Strip(), *strip));
+    EXPECT_FALSE(SamePixels(copy.Strip(), *strip));
+    copy.Clear();
+    EXPECT_EQ(list->Count(), 12);
+    EXPECT_EQ(list->Strip().Width(), 4005);
+}
+
+TEST(FrameList, EmptyListsReadAndWrite) {
+    for (const Bytes& data : {Bytes{0, 0}, Bytes(6, 0), Concat({Int16Bytes(-1), Bytes{1, 2, 3}})}) {
+        auto list = ReadFrameList(data);
+        EXPECT_EQ(list->Count(), 0);
+        EXPECT_FALSE(list->HasFrames());
+        EXPECT_EQ(list->Strip().Width(), 0);
+        EXPECT_EQ(WriteFrameList(*list), Bytes(6, 0));
+    }
+}
+
+TEST(FrameList, NewListHasEmptyStripsAndItsColour) {
+    TFrameList list(clRed);
+    EXPECT_EQ(list.TransparentColor(), clRed);
+    EXPECT_FALSE(list.Strip().Monochrome());
+    EXPECT_TRUE(list.Mask().Monochrome());
+    EXPECT_FALSE(list.Clearing());
+    int width = -1, height = -1;
+    list.GetMaxSize(width, height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    EXPECT_THROW(list.Frames(0), EListError);
+}
+
+TEST(FrameList, AssignFromAnotherClassFails) {
+    TFrameList list(clBlack);
+    TBitmap bitmap;
+    try {
+        list.Assign(&bitmap);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Cannot assign a TBitmap to a TFrameList");
+    }
+}
+
+TEST(FrameList, DefinesDataAlwaysWritten) {
+    struct TRecordingFiler : TFiler {
+        void DefineBinaryProperty(std::string_view Name, const TStreamProc& Read,
+                                  const TStreamProc& Write, bool HasData) override {
+            names.emplace_back(Name);
+            read = Read;
+            write = Write;
+            hasData = HasData;
+        }
+        std::vector<std::string> names;
+        TStreamProc read, write;
+        bool hasData = false;
+    } filer;
+    TFrameList empty(clBlack);
+    empty.DefineProperties(filer);
+    EXPECT_EQ(filer.names, std::vector<std::string>{"Data"});
+    EXPECT_TRUE(filer.hasData);
+
+    Bytes data = ReadBinaryFile(StoredFrameListPath());
+    TReadOnlyMemoryStream in(data.data(), data.size());
+    filer.read(in);
+    EXPECT_EQ(empty.Count(), 12);
+    TMemoryStream out;
+    filer.write(out);
+    EXPECT_EQ(out.Bytes(), data);
+}
+
+TEST(FrameList, AddedPicturesSitSideBySide) {
+    std::mt19937 random(7);
+    TFrameList list(clBlack);
+    auto tall = RandomPicture(random, 5, 4, {clBlack, clRed, clWhite});
+    auto low = RandomPicture(random, 3, 2, {clBlack, clBlue});
+    list.AddPicture("tall", *tall);
+    list.AddPicture("low", *low);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Frames(1)->StripRect(), Rect(5, 0, 8, 2));
+    EXPECT_EQ(list.Strip().Width(), 8);
+    EXPECT_EQ(list.Strip().Height(), 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(list.Strip().Image().PixelAt(5 + x, y),
+                      y < 2 ? low->Image().PixelAt(x, y) : 0xFFFFFFu);
+    EXPECT_GE(TempBitmap()->Width(), 9);
+
+    // What it writes reads back as the same list.
+    Bytes data = WriteFrameList(list);
+    auto again = ReadFrameList(data);
+    EXPECT_TRUE(SamePixels(again->Strip(), list.Strip()));
+    EXPECT_TRUE(SamePixels(again->Mask(), list.Mask()));
+    EXPECT_EQ(again->Frames(1)->Name(), "low");
+}
+
+} // namespace
+} // namespace tav::test

@@ -1,0 +1,191 @@
+#include "tests/toolkit/FrameFixtures.h"
+#include "toolkit/Sprframe.h"
+
+#include <gtest/gtest.h>
+
+namespace tav::test {
+namespace {
+
+// One frame of 5 x 2 over a strip: row 0 is R G B (transparent white) K, row 1 all white
+// but its middle pixel.
+std::unique_ptr<TFrameList> SmallList(int Width = 5) {
+    auto picture = FilledBitmap(Width, 2, clWhite);
+    const TColor row0[] = {clRed, clLime, clBlue, clWhite, clBlack};
+    for (int x = 0; x < Width && x < 5; ++x) picture->Canvas().SetPixel(x, 0, row0[x]);
+    picture->Canvas().SetPixel(Width / 2, 1, clYellow);
+    auto list = std::make_unique<TFrameList>(clWhite);
+    list->AddPicture("small", *picture);
+    return list;
+}
+
+std::vector<TColor> Row(TBitmap& Bitmap, int Y, int From, int To) {
+    std::vector<TColor> row;
+    for (int x = From; x < To; ++x) row.push_back(Bitmap.Canvas().Pixel(x, Y));
+    return row;
+}
+
+TEST(FramePlot, TransparentLeavesTheBackgroundUnderWhiteMaskBits) {
+    auto list = SmallList();
+    auto canvas = FilledBitmap(8, 4, clGray);
+    list->Frames(0)->Plot(canvas->Canvas(), 1, 1, true);
+    EXPECT_EQ(Row(*canvas, 1, 0, 7),
+              (std::vector<TColor>{clGray, clRed, clLime, clBlue, clGray, clBlack, clGray}));
+    EXPECT_EQ(Row(*canvas, 2, 0, 7),
+              (std::vector<TColor>{clGray, clGray, clGray, clYellow, clGray, clGray, clGray}));
+    EXPECT_EQ(canvas->Canvas().CopyMode(), SRCPAINT);
+}
+
+TEST(FramePlot, OpaqueOverwritesTheWholeRectangle) {
+    auto list = SmallList();
+    auto canvas = FilledBitmap(8, 4, clGray);
+    list->Frames(0)->Plot(canvas->Canvas(), 1, 1, false);
+    // The transparent pixels show black, as the mask build left them.
+    EXPECT_EQ(Row(*canvas, 1, 0, 7),
+              (std::vector<TColor>{clGray, clRed, clLime, clBlue, clBlack, clBlack, clGray}));
+    EXPECT_EQ(Row(*canvas, 2, 1, 6),
+              (std::vector<TColor>{clBlack, clBlack, clYellow, clBlack, clBlack}));
+    EXPECT_EQ(canvas->Canvas().CopyMode(), SRCCOPY);
+}
+
+TEST(FramePlot, MirrorsWithinTheSameRectangle) {
+    auto list = SmallList();
+    auto canvas = FilledBitmap(8, 4, clGray);
+    list->Frames(0)->PlotEx(canvas->Canvas(), 1, 1, true, false, true, 1.0L);
+    EXPECT_EQ(Row(*canvas, 1, 0, 7),
+              (std::vector<TColor>{clGray, clBlack, clGray, clBlue, clLime, clRed, clGray}));
+    list->Frames(0)->PlotEx(canvas->Canvas(), 1, 1, true, true, false, 1.0L);
+    EXPECT_EQ(Row(*canvas, 2, 0, 7),
+              (std::vector<TColor>{clGray, clBlack, clBlack, clBlue, clLime, clRed, clGray}));
+}
+
+TEST(FramePlot, ScaledSizesRoundHalfToEven) {
+    struct Case {
+        int FrameWidth;
+        long double Scale;
+        int DrawnWidth;
+    } cases[] = {{5, 0.5L, 2}, {3, 0.5L, 2}, {5, 1.0L, 5}, {5, 2.0L, 10}, {5, 0.0L, 0}};
+    for (const Case& c : cases) {
+        auto list = SmallList(c.FrameWidth);
+        auto canvas = FilledBitmap(12, 6, clGray);
+        list->Frames(0)->PlotEx(canvas->Canvas(), 0, 0, false, false, false, c.Scale);
+        int drawn = 0;
+        while (drawn < 12 && canvas->Canvas().Pixel(drawn, 0) != clGray) ++drawn;
+        EXPECT_EQ(drawn, c.DrawnWidth) << c.FrameWidth << " x " << static_cast<double>(c.Scale);
+    }
+}
+
+TEST(FramePlot, NoFrameSizeDrawsNothing) {
+    TFrameList list(clBlack);
+    TFrame frame(&list);
+    auto canvas = FilledBitmap(4, 4, clGray);
+    auto before = CopyOf(*canvas);
+    frame.Plot(canvas->Canvas(), 0, 0, false);
+    frame.Plot(canvas->Canvas(), 0, 0, true);
+    EXPECT_TRUE(SamePixels(*canvas, *before));
+}
+
+TEST(FramePlot, FarAwayCoordinatesDrawNothing) {
+    auto list = SmallList();
+    auto canvas = FilledBitmap(4, 4, clGray);
+    auto before = CopyOf(*canvas);
+    const int far = std::numeric_limits<int>::max() - 2;
+    for (bool transparent : {false, true}) {
+        list->Frames(0)->PlotEx(canvas->Canvas(), far, 0, true, false, transparent, 1.0L);
+        list->Frames(0)->PlotEx(canvas->Canvas(), 0, -far, false, true, transparent, 1.0L);
+        list->Frames(0)->PlotEx(canvas->Canvas(), 0, 0, false, false, transparent, 1e30L);
+    }
+    EXPECT_TRUE(SamePixels(*canvas, *before));
+}
+
+// Random frames drawn every way, each compared with the two raster copies of the recipe.
+TEST(FramePlot, EqualsTheRecipeOnRandomFrames) {
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_int_distribution<int> place(-80, 90);
+    const long double scales[] = {1.0L, 1.0L, 1.0L, 0.5L, 1.5L, 2.0L, 0.37L, -1.0L};
+    std::uniform_int_distribution<std::size_t> pickScale(0, std::size(scales) - 1);
+    for (int round = 0; round < 12; ++round) {
+        const std::vector<TColor> colours =
+            round % 2 ? std::vector<TColor>{clBlack, clWhite, clRed, clBlue}
+                      : std::vector<TColor>{clBlack, clBlack, clBlack, clBlack, clBlack, clWhite};
+        auto list = std::make_unique<TFrameList>(round % 3 ? clBlack : clWhite);
+        std::uniform_int_distribution<int> size(1, 140);
+        for (int i = 0; i < 3; ++i)
+            list->AddPicture("F",
+                             *RandomPicture(random, size(random), size(random) / 3 + 1, colours));
+        auto background = RandomPicture(random, 160, 90, {clGray, clYellow, clNavy});
+        for (int draw = 0; draw < 40; ++draw) {
+            TFrame& frame = *list->Frames(draw % 3);
+            int x = place(random), y = place(random);
+            bool mirrorX = coin(random), mirrorY = coin(random), transparent = draw % 5 != 0;
+            long double scale = scales[pickScale(random)];
+            auto fast = CopyOf(*background);
+            auto plain = CopyOf(*background);
+            if (draw % 4 == 3) {
+                TRect clip = Rect(place(random) + 80, place(random) + 80, 0, 0);
+                clip.Right = clip.Left + 50;
+                clip.Bottom = clip.Top + 30;
+                fast->Canvas().SelectClipRect(clip);
+                plain->Canvas().SelectClipRect(clip);
+            }
+            if (draw % 10 == 7) {
+                // Other colours for monochrome copies take the recipe's own way.
+                fast->Canvas().SetBackgroundColor(clAqua);
+                plain->Canvas().SetBackgroundColor(clAqua);
+            }
+            frame.PlotEx(fast->Canvas(), x, y, mirrorX, mirrorY, transparent, scale);
+            PlotByRecipe(plain->Canvas(), frame, x, y, mirrorX, mirrorY, transparent, scale);
+            ASSERT_TRUE(SamePixels(*fast, *plain))
+                << "round " << round << " draw " << draw << " at " << x << "," << y << " mirror "
+                << mirrorX << mirrorY << " scale " << static_cast<double>(scale);
+        }
+    }
+}
+
+TEST(FramePlot, ChangesMadeToTheStripsFromOutsideAreDrawn) {
+    std::mt19937 random(9);
+    auto list = std::make_unique<TFrameList>(clBlack);
+    list->AddPicture("F", *RandomPicture(random, 30, 10, {clBlack, clRed}));
+    TFrame& frame = *list->Frames(0);
+    auto check = [&] {
+        auto fast = FilledBitmap(40, 20, clGray);
+        auto plain = FilledBitmap(40, 20, clGray);
+        frame.PlotEx(fast->Canvas(), 2, 3, false, false, true, 1.0L);
+        PlotByRecipe(plain->Canvas(), frame, 2, 3, false, false, true, 1.0L);
+        return SamePixels(*fast, *plain);
+    };
+    ASSERT_TRUE(check());
+    list->Mask().Canvas().SetPixel(4, 4, clBlack);
+    list->Mask().Canvas().SetPixel(5, 4, clWhite);
+    EXPECT_TRUE(check());
+    list->StripCanvas().SetPixel(6, 4, clLime);
+    EXPECT_TRUE(check());
+    list->Strip().Canvas().Brush.Color = clBlue;
+    list->Strip().Canvas().FillRect(Rect(0, 0, 30, 10));
+    EXPECT_TRUE(check());
+    // A rebuild brings the learned runs back in line.
+    list->SetTransparentColor(clBlue);
+    EXPECT_TRUE(check());
+}
+
+TEST(FramePlot, DrawsRightAfterRemovingAFrame) {
+    std::mt19937 random(13);
+    auto list = std::make_unique<TFrameList>(clBlack);
+    for (int i = 0; i < 4; ++i)
+        list->AddPicture("F" + std::to_string(i),
+                         *RandomPicture(random, 20 + i, 5 + i, {clBlack, clRed, clWhite}));
+    std::vector<std::unique_ptr<TBitmap>> before;
+    for (int i = 0; i < 4; ++i) {
+        before.push_back(FilledBitmap(30, 12, clGray));
+        list->Frames(i)->Plot(before.back()->Canvas(), 1, 1, true);
+    }
+    list->Delete(1);
+    for (int i = 0; i < 3; ++i) {
+        auto after = FilledBitmap(30, 12, clGray);
+        list->Frames(i)->Plot(after->Canvas(), 1, 1, true);
+        EXPECT_TRUE(SamePixels(*after, *before[static_cast<std::size_t>(i < 1 ? i : i + 1)])) << i;
+    }
+}
+
+} // namespace
+} // namespace tav::test

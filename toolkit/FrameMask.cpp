@@ -1,0 +1,128 @@
+// Building a frame's mask. The recipe is GDI's (copies with raster operations between the
+// strips); the direct build gives the same pixels in one pass over the frame and learns the
+// opaque runs for drawing. The recipe remains for what the direct build does not cover: a
+// monochrome strip, a clip region on the strip's canvas, a rectangle outside the strips.
+#include "toolkit/MaskBits.h"
+#include "toolkit/Sprframe.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tav {
+
+namespace {
+
+// Puts a colour back into the pixels that the last build blackened: a white mask bit ORs in
+// Transparent, a black one Text (the strip canvas's text colour, black unless changed).
+void RestoreColor(std::uint32_t* Pixels, int Count, std::uint64_t MaskBits,
+                  std::uint32_t Transparent, std::uint32_t Text) {
+    for (int i = 0; i < Count; ++i) Pixels[i] |= (MaskBits >> i) & 1 ? Transparent : Text;
+}
+
+// The mask bits of Count pixels (1 where the pixel equals Key); Blacken clears those pixels.
+std::uint64_t Classify(std::uint32_t* Pixels, int Count, std::uint32_t Key, bool Blacken) {
+    std::uint64_t bits = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i key = _mm_set1_epi32(static_cast<int>(Key));
+    for (; i + 4 <= Count; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(Pixels + i);
+        __m128i pixels = _mm_loadu_si128(at);
+        __m128i equal = _mm_cmpeq_epi32(pixels, key);
+        bits |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(equal))) << i;
+        if (Blacken) _mm_storeu_si128(at, _mm_andnot_si128(equal, pixels));
+    }
+#endif
+    for (; i < Count; ++i) {
+        bool equal = Pixels[i] == Key;
+        bits |= static_cast<std::uint64_t>(equal) << i;
+        if (Blacken && equal) Pixels[i] = 0;
+    }
+    return bits;
+}
+
+} // namespace
+
+void TFrame::BuildMask(TColor Color, bool Fresh) {
+    TFrameList& list = *frameList_;
+    TFrameList::TOwnChange own(list);
+    list.ReplaceMask();
+    runs_.reset();
+    if (InsideStrips() && !list.Strip().Monochrome() && list.Mask().Monochrome() &&
+        !list.StripCanvas().HasClipRegion()) {
+        BuildMaskDirect(Color, Fresh);
+        runs_ = std::make_shared<const TOpaqueRuns>(
+            TOpaqueRuns::FromMask(list.Mask().Image(), StripRect()));
+        runsAt_ = list.OutsideChanges();
+    } else {
+        BuildMaskByRecipe(Color, Fresh);
+    }
+}
+
+void TFrame::BuildMaskDirect(TColor Color, bool Fresh) {
+    TFrameList& list = *frameList_;
+    TIOBitmap& strip = list.Strip();
+    TIOBitmap& mask = list.Mask();
+    TCanvas& canvas = strip.Canvas();
+    const bool restore = list.TransparentColor() != 0 && !Fresh;
+    const bool blacken = Color != 0;
+    TRect r = StripRect();
+    if (!IsRectEmpty(r)) {
+        const std::uint32_t transparent = ColorToPixel(list.TransparentColor());
+        const std::uint32_t text = ColorToPixel(canvas.TextColor());
+        const std::uint32_t key = ColorToPixel(Color);
+        TBitmapImage& pixels = strip.MutableImage();
+        TBitmapImage& bits = mask.MutableImage();
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            std::uint32_t* row = pixels.Pixels.data() + pixels.Offset(r.Left, y);
+            std::uint64_t* maskRow = bits.Bits.data() + y * bits.BitStride;
+            for (int x = 0; x < r.Width(); x += 64) {
+                int count = std::min(64, r.Width() - x);
+                if (restore)
+                    RestoreColor(row + x, count, ReadMaskBits(maskRow, bits.BitStride, r.Left + x),
+                                 transparent, text);
+                WriteMaskBits(maskRow, r.Left + x, count, Classify(row + x, count, key, blacken));
+            }
+        }
+        strip.Changed();
+        mask.Changed();
+    }
+    // The strip canvas ends with the colours that the recipe leaves in it.
+    if (blacken) {
+        canvas.SetBackgroundColor(clWhite);
+        canvas.SetTextColor(clBlack);
+    } else {
+        canvas.SetBackgroundColor(Color);
+    }
+}
+
+void TFrame::BuildMaskByRecipe(TColor Color, bool Fresh) {
+    TFrameList& list = *frameList_;
+    TCanvas& strip = list.StripCanvas();
+    TCanvas& mask = list.Mask().Canvas();
+    TRect r = StripRect();
+    auto copy = [&](TCanvas& Dest, const TCanvas* Source, TCopyMode Rop) {
+        BitBlt(Dest, r.Left, r.Top, r.Width(), r.Height(), Source, r.Left, r.Top, Rop);
+    };
+    // Undo the last blackening: white mask bits OR the old transparent colour back in.
+    if (list.TransparentColor() != 0 && !Fresh) {
+        TColor previous = strip.SetBackgroundColor(list.TransparentColor());
+        copy(strip, &mask, SRCPAINT);
+        strip.SetBackgroundColor(previous);
+    }
+    // Classify: pixels of the strip canvas's background colour give white bits.
+    strip.SetBackgroundColor(Color);
+    copy(mask, &strip, SRCCOPY);
+    if (Color == 0) return;
+    // Blacken: AND the strip with the inverted mask (white over opaque pixels).
+    copy(mask, nullptr, DSTINVERT);
+    strip.SetBackgroundColor(clWhite);
+    strip.SetTextColor(clBlack);
+    copy(strip, &mask, SRCAND);
+    copy(mask, nullptr, DSTINVERT);
+}
+
+} // namespace tav

@@ -1,0 +1,79 @@
+// Drawing a frame. The recipe is two stretch copies: the mask ANDed onto the destination, then
+// the picture ORed (or copied) onto it. An unscaled transparent draw onto a colour canvas with
+// the default colours gives the same pixels by copying the opaque runs that the last mask
+// build found, as long as nothing else has changed the strips since.
+#include "toolkit/Real6.h"
+#include "toolkit/Sprframe.h"
+
+#include <limits>
+
+namespace tav {
+
+namespace {
+
+bool FitsInt(std::int64_t Value) {
+    return Value >= std::numeric_limits<int>::min() && Value <= std::numeric_limits<int>::max();
+}
+
+// A stretch copy's extent beyond this draws nothing; clamping keeps the sums in range.
+constexpr std::int64_t MaxExtent = std::int64_t{1} << 30;
+
+std::int64_t ScaledSize(int Size, long double Scale) {
+    long double scaled = Size * Scale;
+    if (!(scaled > -static_cast<long double>(MaxExtent))) return -(MaxExtent + 1);
+    if (!(scaled < static_cast<long double>(MaxExtent))) return MaxExtent + 1;
+    return RoundHalfEven(scaled);
+}
+
+} // namespace
+
+void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, bool Transparent,
+                    long double Scale) {
+    const std::int64_t width = ScaledSize(FrameWidth(), Scale);
+    const std::int64_t height = ScaledSize(FrameHeight(), Scale);
+    const TCopyMode lastMode = Transparent ? SRCPAINT : SRCCOPY;
+    std::int64_t right = std::int64_t{X} + width;
+    std::int64_t bottom = std::int64_t{Y} + height;
+    if (!FitsInt(right) || !FitsInt(bottom)) {
+        // Wholly beyond every surface: nothing to draw.
+        Canvas.SetCopyMode(lastMode);
+        return;
+    }
+    TRect dest = Rect(X, Y, static_cast<int>(right), static_cast<int>(bottom));
+    if (Transparent && width == FrameWidth() && height == FrameHeight() && width > 0 &&
+        height > 0 && RunsCurrent() && InsideStrips()) {
+        TBitmap& target = Canvas.Target();
+        bool plainTarget = &target != &StripBitmap() && &target != &MaskBitmap() &&
+                           !target.Monochrome() &&
+                           ColorToPixel(Canvas.BackgroundColor()) == 0xFFFFFF &&
+                           ColorToPixel(Canvas.TextColor()) == 0;
+        if (plainTarget) {
+            TRect area;
+            if (IntersectRect(area, Canvas.ClipRect(), dest)) {
+                TBitmapImage& pixels = target.MutableImage();
+                PlotOpaqueRuns(*runs_, StripBitmap().Image(),
+                               TRunPlacement{StripRect(), X, Y, MirrorX, MirrorY}, pixels, area);
+                if (Canvas.OnChange) Canvas.OnChange(area);
+                target.Changed();
+            }
+            Canvas.SetCopyMode(lastMode);
+            return;
+        }
+    }
+    if (MirrorX) std::swap(dest.Left, dest.Right);
+    if (MirrorY) std::swap(dest.Top, dest.Bottom);
+    PlotExByRecipe(Canvas, dest, Transparent);
+}
+
+void TFrame::PlotExByRecipe(TCanvas& Canvas, const TRect& Dest, bool Transparent) {
+    TRect r = StripRect();
+    if (Transparent) {
+        Canvas.SetCopyMode(SRCAND);
+        Canvas.CopyRect(Dest, MaskBitmap().Canvas(), r);
+    }
+    // Drawing is true-colour: the strip's palette needs no selecting.
+    Canvas.SetCopyMode(Transparent ? SRCPAINT : SRCCOPY);
+    Canvas.CopyRect(Dest, StripCanvas(), r);
+}
+
+} // namespace tav

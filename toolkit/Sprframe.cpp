@@ -1,0 +1,164 @@
+#include "toolkit/Sprframe.h"
+
+#include "toolkit/TName.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tav {
+
+namespace {
+
+int frameCount = 0;
+std::unique_ptr<TBitmap> tempBitmap;
+
+constexpr std::size_t FrameRecordSize = 90;
+
+std::int16_t Int16At(const unsigned char* Bytes) {
+    return static_cast<std::int16_t>(Bytes[0] | (Bytes[1] << 8));
+}
+
+void PutInt16(unsigned char* Bytes, std::int16_t Value) {
+    auto bits = static_cast<std::uint16_t>(Value);
+    Bytes[0] = static_cast<unsigned char>(bits & 0xFF);
+    Bytes[1] = static_cast<unsigned char>(bits >> 8);
+}
+
+} // namespace
+
+TBitmap* TempBitmap() {
+    return tempBitmap.get();
+}
+
+int FrameCount() {
+    return frameCount;
+}
+
+void TIOBitmap::ReadData(TStream& Stream) {
+    // Only the 12- and 40-byte bitmap headers make a strip; the rest is the bitmap's own read,
+    // which starts again at the length.
+    std::int64_t start = Stream.Position();
+    auto length = Stream.ReadLE<std::uint32_t>();
+    constexpr int headers = 14 + 4;
+    if (length >= headers && Stream.Remaining() >= headers) {
+        std::array<unsigned char, headers> head;
+        Stream.ReadBuffer(head.data(), head.size());
+        std::uint32_t headerSize =
+            head[14] | (head[15] << 8) | (head[16] << 16) | (std::uint32_t{head[17]} << 24);
+        if (head[0] != 'B' || head[1] != 'M' || (headerSize != 12 && headerSize != 40))
+            throw EInvalidGraphic();
+    }
+    Stream.SetPosition(start);
+    TBitmap::ReadData(Stream);
+}
+
+TFrame::TLifeCount::TLifeCount() {
+    if (++frameCount == 1) tempBitmap = std::make_unique<TBitmap>();
+}
+
+TFrame::TLifeCount::~TLifeCount() {
+    if (--frameCount == 0) tempBitmap.reset();
+}
+
+TFrame::TFrame(TFrameList* FrameList) : frameList_(FrameList) {
+    ResizeTempBitmap();
+    if (!frameList_) throw EFrame("Creation of frame failed. Framelist cannot be nil");
+}
+
+TFrame::~TFrame() {
+    if (frameList_) frameList_->RemoveFrame(*this);
+}
+
+void TFrame::Assign(const TPersistent* Source) {
+    auto* frame = dynamic_cast<const TFrame*>(Source);
+    if (!frame) {
+        TBitmap::Assign(Source);
+        return;
+    }
+    if (frame == this) return;
+    name_ = frame->name_;
+    stripLeft_ = frame->stripLeft_;
+    stripTop_ = frame->stripTop_;
+    frameWidth_ = frame->frameWidth_;
+    frameHeight_ = frame->frameHeight_;
+    runs_.reset();
+}
+
+void TFrame::ReadRecord(TStream& Stream) {
+    std::array<unsigned char, FrameRecordSize> record;
+    Stream.ReadBuffer(record.data(), 1);
+    if (record[0] != 0) throw EFrame("Frame.ReadData: TestByte not equal to zero");
+    // The whole record before any field, so that a short stream leaves the frame untouched.
+    Stream.ReadBuffer(record.data() + 1, FrameRecordSize - 1);
+    name_ = NameFromRecord(record.data() + 1);
+    const unsigned char* numbers = record.data() + 1 + NameRecordSize;
+    stripLeft_ = Int16At(numbers);
+    stripTop_ = Int16At(numbers + 2);
+    frameWidth_ = Int16At(numbers + 4);
+    frameHeight_ = Int16At(numbers + 6);
+    runs_.reset();
+    frameList_->hasFrames_ = true;
+}
+
+void TFrame::ReadData(TStream& Stream) {
+    ReadRecord(Stream);
+    ResizeTempBitmap();
+}
+
+void TFrame::WriteData(TStream& Stream) const {
+    std::array<unsigned char, FrameRecordSize> record{};
+    NameToRecord(name_, record.data() + 1);
+    unsigned char* numbers = record.data() + 1 + NameRecordSize;
+    PutInt16(numbers, stripLeft_);
+    PutInt16(numbers + 2, stripTop_);
+    PutInt16(numbers + 4, frameWidth_);
+    PutInt16(numbers + 6, frameHeight_);
+    Stream.WriteBuffer(record.data(), FrameRecordSize);
+}
+
+void TFrame::SetName(std::string_view Value) {
+    name_ = CutName(Value);
+}
+
+TRect TFrame::StripRect() const {
+    return Rect(stripLeft_, stripTop_, stripLeft_ + frameWidth_, stripTop_ + frameHeight_);
+}
+
+TIOBitmap& TFrame::StripBitmap() const {
+    return frameList_->Strip();
+}
+
+TIOBitmap& TFrame::MaskBitmap() const {
+    return frameList_->Mask();
+}
+
+TCanvas& TFrame::StripCanvas() const {
+    return frameList_->StripCanvas();
+}
+
+void TFrame::ResizeTempBitmap() {
+    TBitmap& temp = *tempBitmap;
+    int width = 2 * FrameWidth() - 1;
+    int height = 2 * FrameHeight() - 1;
+    if (temp.Width() < width) temp.SetWidth(width);
+    if (temp.Height() < height) temp.SetHeight(height);
+}
+
+bool TFrame::InsideStrips() const {
+    if (stripLeft_ < 0 || stripTop_ < 0 || frameWidth_ < 0 || frameHeight_ < 0) return false;
+    TRect r = StripRect();
+    const TIOBitmap& strip = frameList_->Strip();
+    const TIOBitmap& mask = frameList_->Mask();
+    return r.Right <= std::min(strip.Width(), mask.Width()) &&
+           r.Bottom <= std::min(strip.Height(), mask.Height());
+}
+
+bool TFrame::RunsCurrent() const {
+    return runs_ && runsAt_ == frameList_->OutsideChanges();
+}
+
+void TFrame::Plot(TCanvas& Canvas, int X, int Y, bool Transparent) {
+    PlotEx(Canvas, X, Y, false, false, Transparent, 1.0L);
+}
+
+} // namespace tav
