@@ -1,0 +1,97 @@
+#include "platform/seam/EntryPoint.h"
+#include "platform/seam/KeyboardLayout.h"
+#include "platform/seam/Messages.h"
+#include "platform/seam/Types.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+TEST(KeyboardLayout, KeysTypeTheCharactersOfAUsKeyboard) {
+    struct Case {
+        UINT Key;
+        KeyModifiers Modifiers;
+        int Expected; // -1: the key types nothing
+    };
+    const KeyModifiers plain{};
+    const KeyModifiers shift{true, false, false};
+    const KeyModifiers control{false, true, false};
+    const KeyModifiers capsLock{false, false, true};
+    const KeyModifiers shiftCaps{true, false, true};
+    const Case cases[] = {
+        {'K', plain, 'k'},         {'K', shift, 'K'},
+        {'K', capsLock, 'K'},      {'K', shiftCaps, 'k'},
+        {'4', plain, '4'},         {'4', shift, '$'},
+        {'0', shift, ')'},         {VK_NUMPAD0 + 7, plain, '7'},
+        {VK_MULTIPLY, plain, '*'}, {VK_DIVIDE, shift, '/'},
+        {VK_SPACE, plain, ' '},    {VK_OEM_1, shift, ':'},
+        {VK_OEM_7, plain, '\''},   {VK_OEM_5, shift, '|'},
+        {VK_ESCAPE, plain, 27},    {VK_RETURN, control, 13},
+        {VK_BACK, shift, 8},       {'C', control, 3},
+        {'4', control, -1},        {VK_SHIFT, plain, -1},
+        {VK_F1, plain, -1},        {VK_LEFT, shift, -1},
+        {VK_MENU, plain, -1},
+    };
+    for (const Case& c : cases) {
+        const auto character = CharacterForKey(c.Key, c.Modifiers);
+        EXPECT_EQ(character ? int{*character} : -1, c.Expected) << "key " << c.Key;
+    }
+}
+
+TEST(PixelRect, IntersectionsAreEmptyWithoutOverlapAndUnionsSkipEmptySides) {
+    const PixelRect a{0, 0, 10, 10};
+    EXPECT_EQ(a.Intersect({5, 5, 20, 20}), (PixelRect{5, 5, 10, 10}));
+    EXPECT_TRUE(a.Intersect({10, 0, 20, 10}).Empty()); // touching edges share nothing
+    EXPECT_EQ(a.Union({20, 20, 30, 30}), (PixelRect{0, 0, 30, 30}));
+    EXPECT_EQ(a.Union({50, 50, 50, 60}), a);
+    EXPECT_EQ(PixelRect{}.Union(a), a);
+}
+
+TEST(PixelBuffer, ResizingKeepsTheTopLeftAndFillsTheRest) {
+    PixelBuffer buffer(3, 2, 0x11);
+    buffer.View().Row(1)[2] = 0x22;
+    buffer.Resize(4, 3, 0x33);
+    EXPECT_EQ(buffer.At(2, 1), 0x22u);
+    EXPECT_EQ(buffer.At(0, 0), 0x11u);
+    EXPECT_EQ(buffer.At(3, 1), 0x33u);
+    EXPECT_EQ(buffer.At(0, 2), 0x33u);
+    buffer.Resize(1, 1, 0x44);
+    EXPECT_EQ(buffer.Width(), 1);
+    EXPECT_EQ(buffer.At(0, 0), 0x11u);
+}
+
+TEST(PixelBuffer, CopiesAreClippedOnEverySide) {
+    const std::uint32_t source[] = {1, 2, 3, 4, 5, 6, 7, 8, 9}; // 3 x 3
+    struct Case {
+        std::int32_t X, Y;
+        std::uint32_t TopLeft, BottomRight; // of the 2 x 2 target after the copy
+    };
+    const Case cases[] = {{0, 0, 1, 5}, {-1, -1, 5, 9}, {1, 1, 0, 1}, {-2, 0, 3, 0}, {2, 2, 0, 0}};
+    for (const Case& c : cases) {
+        PixelBuffer target(2, 2, 0);
+        CopyPixels(ConstPixelView(source, 3, 3, 3), target.View(), c.X, c.Y);
+        EXPECT_EQ(target.At(0, 0), c.TopLeft) << c.X << "," << c.Y;
+        EXPECT_EQ(target.At(1, 1), c.BottomRight) << c.X << "," << c.Y;
+    }
+}
+
+TEST(EntryPoint, AMissingEntryPointIsEmptyAndCannotBeCalled) {
+    EXPECT_FALSE(EntryPoint());
+    EXPECT_FALSE(EntryPoint::FromAddress(0));
+    EXPECT_FALSE(EntryPoint::FromFunction(std::function<VerifyScreenSavePwdProc>()));
+    EXPECT_THROW(EntryPoint().Call<VerifyScreenSavePwdProc>(HWND{1}), std::bad_function_call);
+    const EntryPoint answer =
+        EntryPoint::FromFunction<VerifyScreenSavePwdProc>([](HWND w) { return BOOL(w + 1); });
+    EXPECT_EQ(answer.Call<VerifyScreenSavePwdProc>(HWND{41}), 42);
+}
+
+TEST(MessageParams, PointsTravelAsSigned16BitHalves) {
+    for (const PixelPoint p : {PixelPoint{0, 0}, PixelPoint{12, 34}, PixelPoint{-13, 208},
+                               PixelPoint{-1, -32768}, PixelPoint{32767, -1}})
+        EXPECT_EQ(PointFromParam(MakePointParam(p.X, p.Y)), p);
+}
+
+} // namespace
+} // namespace tav
