@@ -148,6 +148,24 @@ public:
     // window's own cursor again.
     virtual void SetEmptyCursor(bool empty) = 0;
 
+    // --- Text -----------------------------------------------------------------------------
+
+    // Draws one line of `text` (single-byte characters) in the named font, its cell's top-left
+    // at (x, y) of `target`, clipped to `clip`; `pixelHeight` is the characters' height
+    // without the font's internal leading, `colour` 0x00RRGGBB. A backend without a font
+    // rasteriser draws nothing.
+    virtual void DrawText(const PixelView& /*target*/, const PixelRect& /*clip*/,
+                          std::int32_t /*x*/, std::int32_t /*y*/, std::string_view /*text*/,
+                          std::string_view /*fontName*/, std::int32_t /*pixelHeight*/,
+                          std::uint32_t /*colour*/) {}
+    // The size of the cell that DrawText fills for that line. Without a rasteriser every
+    // character advances half the pixel height, rounded up, and the line is pixelHeight high.
+    virtual PixelSize MeasureText(std::string_view text, std::string_view /*fontName*/,
+                                  std::int32_t pixelHeight) {
+        const std::int32_t advance = (pixelHeight + 1) / 2;
+        return {advance * static_cast<std::int32_t>(text.size()), pixelHeight};
+    }
+
     // --- System services ------------------------------------------------------------------
 
     // The system's screensaver-running flag (SPI_SETSCREENSAVERRUNNING).
