@@ -4,17 +4,41 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/FormValue.h"
 
+#include <string>
+#include <vector>
+
 namespace tav {
 
 namespace {
 
+struct TGraphicClass {
+    std::string Name;
+    TGraphicFactory Make;
+};
+
+std::vector<TGraphicClass>& GraphicClasses() {
+    static std::vector<TGraphicClass> classes;
+    return classes;
+}
+
 // The graphic classes that a picture can hold, by name; null for any other name.
 std::unique_ptr<TGraphic> NewGraphic(std::string_view ClassName) {
     if (ClassName == "TBitmap") return std::make_unique<TBitmap>();
+    for (const TGraphicClass& c : GraphicClasses())
+        if (c.Name == ClassName) return c.Make();
     return nullptr;
 }
 
 } // namespace
+
+void RegisterGraphicClass(std::string_view ClassName, TGraphicFactory Factory) {
+    for (TGraphicClass& c : GraphicClasses())
+        if (c.Name == ClassName) {
+            c.Make = std::move(Factory);
+            return;
+        }
+    GraphicClasses().push_back({std::string(ClassName), std::move(Factory)});
+}
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;

@@ -12,6 +12,11 @@
 
 namespace tav {
 
+// Makes an empty graphic of one class; pictures hold and read the classes registered with
+// RegisterGraphicClass, and TBitmap.
+using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
+void RegisterGraphicClass(std::string_view ClassName, TGraphicFactory Factory);
+
 class TPicture : public TPersistent {
 public:
     TPicture();
