@@ -1,0 +1,39 @@
+// TScreen: the screen the program runs on, and the cursor for the whole application.
+#pragma once
+
+#include "platform/classes/Object.h"
+
+#include <cstdint>
+
+namespace tav {
+
+class Backend;
+
+using TCursor = std::int16_t;
+inline constexpr TCursor crDefault = 0; // each window's own cursor
+inline constexpr TCursor crNone = -1;   // no cursor over the program's windows
+inline constexpr TCursor crArrow = -2;
+
+class TScreen : public TObject {
+public:
+    explicit TScreen(Backend& System) : system_(System) {}
+
+    std::string_view ClassName() const override { return "TScreen"; }
+
+    std::int32_t Width() const;
+    std::int32_t Height() const;
+
+    // crNone hides the cursor over every window of the program until another cursor is set;
+    // every other cursor shows each window's own.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor Value);
+
+private:
+    Backend& system_;
+    TCursor cursor_ = crDefault;
+};
+
+// The application's screen object, while an application exists.
+extern TScreen* Screen;
+
+} // namespace tav
