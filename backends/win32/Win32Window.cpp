@@ -13,7 +13,7 @@ void Win32Window::FitStore(::HWND window) {
         Store.Resize(client.right - client.left, client.bottom - client.top, Background);
 }
 
-LRESULT CALLBACK WindowThunk(::HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+::LRESULT CALLBACK WindowThunk(::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         auto* state = static_cast<Win32Window*>(create->lpCreateParams);
@@ -68,7 +68,7 @@ LRESULT CALLBACK WindowThunk(::HWND window, UINT message, WPARAM wParam, LPARAM 
     return result;
 }
 
-void CALLBACK TimerThunk(::HWND window, UINT /*message*/, UINT_PTR id, ::DWORD time) {
+void CALLBACK TimerThunk(::HWND window, ::UINT /*message*/, ::UINT_PTR id, ::DWORD time) {
     if (Win32Backend* owner = Win32Backend::Active())
         owner->RunTimerCallback(Handle(window), id, time);
 }

@@ -33,7 +33,7 @@ struct Win32Window {
     void FitStore(::HWND window);
 };
 
-LRESULT CALLBACK WindowThunk(::HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void CALLBACK TimerThunk(::HWND window, UINT message, UINT_PTR id, ::DWORD time);
+::LRESULT CALLBACK WindowThunk(::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lParam);
+void CALLBACK TimerThunk(::HWND window, ::UINT message, ::UINT_PTR id, ::DWORD time);
 
 } // namespace tav

@@ -23,7 +23,7 @@ struct CreateRequest {
     std::promise<HWND> Made;
 };
 
-LRESULT CALLBACK ForeignProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+::LRESULT CALLBACK ForeignProc(::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         ::SetWindowLongPtrW(window, GWLP_USERDATA,

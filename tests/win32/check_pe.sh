@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Checks a Windows build's Tavistel.scr without running it: the PE format for its machine, the
+# icon as the first icon group, string 1, version information and the DPI-aware manifest, and
+# that it imports nothing but system libraries.
+# Usage: check_pe.sh BUILD_DIR (build/win32 expects PE32, build/win64 PE32+)
+set -euo pipefail
+build=$1
+scr=$(find "$build" -name Tavistel.scr -print -quit)
+[ -n "$scr" ] || { echo "no Tavistel.scr under $build"; exit 1; }
+
+fail() { echo "check_pe: $scr: $*"; exit 1; }
+
+case "$build" in
+    *win32*) file "$scr" | grep -q 'PE32 executable (GUI) Intel 80386' || fail "not a 32-bit GUI PE";;
+    *win64*) file "$scr" | grep -q 'PE32+ executable (GUI) x86-64' || fail "not a 64-bit GUI PE";;
+esac
+
+resources=$(wrestool -l "$scr")
+first_group=$(grep -- '--type=14' <<<"$resources" | head -n 1)
+[ -n "$first_group" ] || fail "no icon group"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+wrestool -x --type=14 "$scr" -o "$tmp/icon.ico"
+icotool -l "$tmp/icon.ico" | grep -q -- '--width=32 --height=32 --bit-depth=4' || fail "icon is not 32 x 32 in 16 colours"
+
+wrestool -x --raw --type=6 --name=1 "$scr" -o "$tmp/strings.bin"
+python3 - "$tmp/strings.bin" <<'PY' || fail "string 1 is not \"Tavistel Screensaver\""
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+pos, strings = 0, []
+for _ in range(16):  # a string block holds ids 0..15 as counted UTF-16 strings
+    (n,) = struct.unpack_from("<H", data, pos)
+    strings.append(data[pos + 2: pos + 2 + 2 * n].decode("utf-16-le"))
+    pos += 2 + 2 * n
+sys.exit(0 if strings[1] == "Tavistel Screensaver" else 1)
+PY
+
+grep -q -- '--type=16' <<<"$resources" || fail "no version information"
+wrestool -x --raw --type=24 "$scr" -o "$tmp/manifest.xml"
+grep -q 'PerMonitorV2' "$tmp/manifest.xml" || fail "manifest does not declare per-monitor DPI awareness"
+
+objdump=$( [[ "$build" == *win32* ]] && echo i686-w64-mingw32-objdump || echo x86_64-w64-mingw32-objdump )
+imports=$("$objdump" -p "$scr" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+for dll in $imports; do
+    case "$dll" in
+        kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|shell32.dll|msvcrt.dll|api-ms-win-*) ;;
+        *) fail "imports $dll, which a plain Windows system may not have";;
+    esac
+done
+echo "check_pe: $scr ok"
