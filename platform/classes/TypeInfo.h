@@ -107,6 +107,8 @@ struct TPropInfo {
         StoredRule = [Value](const TPersistent&) { return Value; };
         return std::move(*this);
     }
+
+    // Rule decides per object, as a const member function of the class.
     template <typename C>
     TPropInfo Stored(bool (C::*Rule)() const) && {
         StoredRule = [Rule](const TPersistent& p) { return (static_cast<const C&>(p).*Rule)(); };

@@ -30,6 +30,29 @@ void ReadInto(TComponent& Root, const std::vector<std::uint8_t>& Binary) {
     ReadRootComponent(in, Root);
 }
 
+// A property whose stored rule asks the object.
+class TRuled : public TComponent {
+public:
+    TRuled() : TComponent(nullptr) { SetName("R"); }
+    std::string_view ClassName() const override { return "TRuled"; }
+    std::int32_t Value = 5;
+    bool Keep = false;
+    bool IsValueStored() const { return Keep; }
+    const TPropList& PublishedProperties() const override {
+        using P = TPublish<TRuled>;
+        static const TPropList list{
+            P::Integer("Value", &TRuled::Value, &TRuled::Value).Stored(&TRuled::IsValueStored)};
+        return list;
+    }
+};
+
+TEST(FormWrite, StoredRuleDecidesPerObject) {
+    TRuled ruled;
+    EXPECT_EQ(AsFormText(Written(ruled)), "object R: TRuled\nend\n");
+    ruled.Keep = true;
+    EXPECT_EQ(AsFormText(Written(ruled)), "object R: TRuled\n  Value = 5\nend\n");
+}
+
 TEST(FormWrite, WritesTheFixturesBackByteForByte) {
     RegisterFixtureClasses();
     for (const char* name : {"basic.bin", "edges.bin"}) {
