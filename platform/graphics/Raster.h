@@ -24,6 +24,7 @@ struct TAxisMap {
     int Step = 1;
     std::vector<int> Table;
 
+    bool Unscaled() const { return Step == 1 || Step == -1; }
     int Source(int I) const {
         return Step ? SourceFirst + Step * I : Table[static_cast<std::size_t>(I)];
     }

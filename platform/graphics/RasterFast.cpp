@@ -2,6 +2,7 @@
 // form first (mirrored, stretched or converted) unless it can be used in place, and loops that
 // the compiler vectorises. Monochrome rows go 64 pixels to a word, and mask words that would
 // leave the destination as it is are skipped.
+#include "platform/graphics/BitReverse.h"
 #include "platform/graphics/Raster.h"
 
 #include <algorithm>
@@ -14,11 +15,11 @@ namespace {
 
 constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 
-// For each byte of mask bits, the eight pixels' selection masks (all ones where the bit is 1).
+// For each byte of mask bits, the eight pixels' selection masks: white where the bit is 1.
 constexpr std::array<std::array<std::uint32_t, 8>, 256> kBitSelect = [] {
     std::array<std::array<std::uint32_t, 8>, 256> table{};
     for (unsigned byte = 0; byte < 256; ++byte)
-        for (unsigned bit = 0; bit < 8; ++bit) table[byte][bit] = (byte >> bit) & 1 ? ~0u : 0u;
+        for (unsigned bit = 0; bit < 8; ++bit) table[byte][bit] = (byte >> bit) & 1 ? kRgbMask : 0;
     return table;
 }();
 
@@ -38,18 +39,29 @@ std::uint64_t LoadBits(const std::uint64_t* Row, std::ptrdiff_t Words, std::int6
 
 std::uint64_t ReverseBits(std::uint64_t Bits) {
     std::uint64_t result = 0;
-    for (int i = 0; i < 64; ++i) result |= ((Bits >> i) & 1) << (63 - i);
+    for (int byte = 0; byte < 8; ++byte)
+        result |= std::uint64_t{kReversedBits[(Bits >> (8 * byte)) & 0xFF]} << (56 - 8 * byte);
     return result;
 }
 
 // Bits standing for Count pixels: mask bits into pixel words (1: Set, 0: Clear).
 void ExpandBits(std::uint64_t Bits, int Count, std::uint32_t Set, std::uint32_t Clear,
                 std::uint32_t* Out) {
-    for (int b = 0; b < Count; b += 8) {
+    std::uint32_t flip = Set ^ Clear;
+    int whole = Count / 8 * 8;
+    for (int b = 0; b < whole; b += 8) {
         const auto& select = kBitSelect[(Bits >> b) & 0xFF];
-        int n = std::min(8, Count - b);
-        for (int i = 0; i < n; ++i) Out[b + i] = (Set & select[i]) | (Clear & ~select[i]);
+        std::uint32_t pixels[8]; // a local block, which the compiler knows aliases nothing
+        for (int i = 0; i < 8; ++i) pixels[i] = Clear ^ (flip & select[i]);
+        std::memcpy(Out + b, pixels, sizeof pixels);
     }
+    for (int b = whole; b < Count; ++b) Out[b] = (Bits >> b) & 1 ? Set : Clear;
+}
+
+// 64 bits of a monochrome row for pixels Pos, Pos + Step, ... (Step 1 or -1).
+std::uint64_t LoadBitRun(const std::uint64_t* Row, std::ptrdiff_t Words, std::int64_t Pos,
+                         int Step) {
+    return Step == 1 ? LoadBits(Row, Words, Pos) : ReverseBits(LoadBits(Row, Words, Pos - 63));
 }
 
 class TFastRaster {
@@ -93,11 +105,43 @@ private:
         int n = job_.X.Count;
         const TBitmapImage* source = job_.Source;
         if (!source) return CombineNoSource(d, n);
+        const TAxisMap& x = job_.X;
         int sy = job_.Y.Source(I);
-        if (source->Monochrome && job_.X.Step == 1 && (job_.Rop == SRCAND || job_.Rop == SRCPAINT))
+        if (source->Monochrome && x.Unscaled() && (job_.Rop == SRCAND || job_.Rop == SRCPAINT))
             return MaskRow(d, n, sy);
-        const std::uint32_t* s = ColourSourceRow(sy, n);
-        Combine(d, s, n);
+        if (source != &dest_ && x.Step != 1 && !(x.Step == 0 && RowRepeats(I))) {
+            // Straight from the source row, without staging it.
+            const std::uint32_t* s = SourceRow(sy);
+            if (x.Step == 0)
+                return CombineFrom(d, s, n, [t = x.Table.data()](int j) { return t[j]; });
+            return CombineFrom(d, s + x.SourceFirst, n, [](int j) { return -j; });
+        }
+        Combine(d, ColourSourceRow(sy, n), n);
+    }
+
+    // Whether a stretched row's source row also serves the next or the previous row, so that
+    // gathering it once pays.
+    bool RowRepeats(int I) const {
+        const TAxisMap& y = job_.Y;
+        if (y.Step != 0) return false;
+        int sy = y.Source(I);
+        return (I + 1 < y.Count && y.Source(I + 1) == sy) || (I > 0 && y.Source(I - 1) == sy);
+    }
+
+    // Source row SourceY as colour pixels in source coordinates; a monochrome row is expanded
+    // into sourceRow_.
+    const std::uint32_t* SourceRow(int SourceY) {
+        const TBitmapImage& source = *job_.Source;
+        if (!source.Monochrome) return &source.Pixels[source.Offset(0, SourceY)];
+        if (expandedRow_ == SourceY) return sourceRow_.data();
+        expandedRow_ = SourceY;
+        sourceRow_.resize(static_cast<std::size_t>(source.Width));
+        const std::uint64_t* bits =
+            &source.Bits[static_cast<std::size_t>(SourceY * source.BitStride)];
+        for (int x = 0; x < source.Width; x += 64)
+            ExpandBits(bits[x / 64], std::min(64, source.Width - x), job_.DestBackground,
+                       job_.DestText, &sourceRow_[static_cast<std::size_t>(x)]);
+        return sourceRow_.data();
     }
 
     // The source row in destination form: in place when it can be, else in row_.
@@ -112,35 +156,39 @@ private:
         }
         if (SourceRowCached(SourceY)) return row_.data();
         row_.resize(static_cast<std::size_t>(N));
-        if (!source.Monochrome) {
-            const std::uint32_t* s = &source.Pixels[source.Offset(0, SourceY)];
-            if (x.Step == -1)
-                for (int j = 0; j < N; ++j)
-                    row_[static_cast<std::size_t>(j)] = s[x.SourceFirst - j];
-            else
-                for (int j = 0; j < N; ++j)
-                    row_[static_cast<std::size_t>(j)] = s[x.Table[static_cast<std::size_t>(j)]];
-            return row_.data();
-        }
-        const std::uint64_t* bits =
-            &source.Bits[static_cast<std::size_t>(SourceY * source.BitStride)];
-        std::uint32_t set = job_.DestBackground, clear = job_.DestText;
-        if (x.Step != 0) {
+        if (source.Monochrome && x.Unscaled()) {
+            const std::uint64_t* bits =
+                &source.Bits[static_cast<std::size_t>(SourceY * source.BitStride)];
             for (int j = 0; j < N; j += 64) {
-                int count = std::min(64, N - j);
                 std::uint64_t word =
-                    x.Step == 1 ? LoadBits(bits, source.BitStride, x.SourceFirst + j)
-                                : ReverseBits(LoadBits(bits, source.BitStride,
-                                                       std::int64_t{x.SourceFirst} - j - 63));
-                ExpandBits(word, count, set, clear, &row_[static_cast<std::size_t>(j)]);
+                    LoadBitRun(bits, source.BitStride, x.SourceFirst + x.Step * j, x.Step);
+                ExpandBits(word, std::min(64, N - j), job_.DestBackground, job_.DestText,
+                           &row_[static_cast<std::size_t>(j)]);
             }
         } else {
-            for (int j = 0; j < N; ++j) {
-                int sx = x.Table[static_cast<std::size_t>(j)];
-                row_[static_cast<std::size_t>(j)] = (bits[sx / 64] >> (sx % 64)) & 1 ? set : clear;
-            }
+            const std::uint32_t* s = SourceRow(SourceY);
+            for (int j = 0; j < N; ++j) row_[static_cast<std::size_t>(j)] = s[x.Source(j)];
         }
         return row_.data();
+    }
+
+    // A row straight from the source: pixel j takes S[Index(j)].
+    template <typename F>
+    void CombineFrom(std::uint32_t* d, const std::uint32_t* s, int n, F Index) {
+        switch (job_.Rop) {
+        case SRCCOPY:
+            for (int j = 0; j < n; ++j) d[j] = s[Index(j)];
+            break;
+        case SRCAND:
+            for (int j = 0; j < n; ++j) d[j] &= s[Index(j)];
+            break;
+        case SRCPAINT:
+            for (int j = 0; j < n; ++j) d[j] |= s[Index(j)];
+            break;
+        default:
+            for (int j = 0; j < n; ++j)
+                d[j] = Rop3(job_.Rop, job_.Pattern, s[Index(j)], d[j]) & kRgbMask;
+        }
     }
 
     void Combine(std::uint32_t* d, const std::uint32_t* s, int n) {
@@ -194,20 +242,22 @@ private:
         for (int j = 0; j < n; j += 64) {
             int count = std::min(64, n - j);
             std::uint64_t live = LowBits(count);
-            std::uint64_t word = LoadBits(bits, source.BitStride, job_.X.SourceFirst + j) & live;
+            std::uint64_t word = LoadBitRun(bits, source.BitStride,
+                                            job_.X.SourceFirst + job_.X.Step * j, job_.X.Step) &
+                                 live;
             if ((word == live && set == neutral) || (word == 0 && clear == neutral) ||
                 (set == neutral && clear == neutral))
                 continue;
+            std::uint32_t block[64];
+            ExpandBits(word, count, set, clear, block);
             std::uint32_t* out = d + j;
-            for (int b = 0; b < count; b += 8) {
-                const auto& select = kBitSelect[(word >> b) & 0xFF];
-                int m = std::min(8, count - b);
+            if (count == 64) {
                 if (isAnd)
-                    for (int i = 0; i < m; ++i)
-                        out[b + i] &= (set & select[i]) | (clear & ~select[i]);
+                    for (int i = 0; i < 64; ++i) out[i] &= block[i];
                 else
-                    for (int i = 0; i < m; ++i)
-                        out[b + i] |= (set & select[i]) | (clear & ~select[i]);
+                    for (int i = 0; i < 64; ++i) out[i] |= block[i];
+            } else {
+                Combine(out, block, count);
             }
         }
     }
@@ -282,7 +332,9 @@ private:
     const TRasterJob& job_;
     TBitmapImage& dest_;
     int cachedRow_ = -1;
+    int expandedRow_ = -1;
     std::vector<std::uint32_t> row_;
+    std::vector<std::uint32_t> sourceRow_;
     std::vector<std::uint64_t> bits_;
 };
 

@@ -49,10 +49,26 @@ bool PlanAxis(std::int64_t Dest, std::int64_t DestExtent, std::int64_t Src, std:
         Map.Step = mirror ? -1 : 1;
         Map.SourceFirst = static_cast<int>(source(first));
     } else {
+        // Ascending in the unmirrored picture, one division for the whole run.
+        std::int64_t j = mirror ? destLeft + destCount - end : first - destLeft;
+        std::int64_t numerator = (2 * j + 1) * srcCount;
+        std::int64_t denominator = 2 * destCount;
+        std::int64_t offset = srcLeft + numerator / denominator;
+        std::int64_t remainder = numerator % denominator;
+        std::int64_t stepQuotient = 2 * srcCount / denominator;
+        std::int64_t stepRemainder = 2 * srcCount % denominator;
         Map.Step = 0;
         Map.Table.resize(static_cast<std::size_t>(Map.Count));
-        for (int i = 0; i < Map.Count; ++i)
-            Map.Table[static_cast<std::size_t>(i)] = static_cast<int>(source(first + i));
+        for (int& entry : Map.Table) {
+            entry = static_cast<int>(offset);
+            offset += stepQuotient;
+            remainder += stepRemainder;
+            if (remainder >= denominator) {
+                ++offset;
+                remainder -= denominator;
+            }
+        }
+        if (mirror) std::reverse(Map.Table.begin(), Map.Table.end());
     }
     return true;
 }

@@ -88,9 +88,14 @@ TCase RandomCase(TRandom& r) {
     q.Height = r.Between(1, c.destHeight + 3);
     q.XSrc = r.Between(-20, c.sourceWidth - 1);
     q.YSrc = r.Between(-2, c.sourceHeight - 1);
-    int shape = r.Between(0, 3); // 1:1, 1:1 mirrored, stretched, stretched and mirrored
+    // 1:1, stretched or shrunk by a whole factor; every other shape mirrored.
+    int shape = r.Between(0, 5);
     q.WidthSrc = shape < 2 ? q.Width : r.Between(1, c.sourceWidth + 40);
     q.HeightSrc = shape < 2 ? q.Height : r.Between(1, c.sourceHeight + 3);
+    if (shape >= 4) {
+        q.WidthSrc = q.Width * r.Between(2, 4);
+        q.HeightSrc = q.Height * r.Between(1, 3);
+    }
     if (shape % 2 == 1) {
         if (r.Chance(50))
             q.Width = -q.Width;
