@@ -50,6 +50,7 @@ void TBitmapImage::SetBit(int X, int Y, bool Value) {
 
 TBitmapImage TBitmapImage::Resized(int NewWidth, int NewHeight) const {
     TBitmapImage resized(NewWidth, NewHeight, Monochrome);
+    if (NewWidth <= 0 || NewHeight <= 0) return resized; // no row to fill
     int keepWidth = std::min(Width, NewWidth);
     int keepHeight = std::min(Height, NewHeight);
     for (int y = 0; y < NewHeight; ++y) {
