@@ -233,6 +233,17 @@ TEST(FrameList, DefinesDataAlwaysWritten) {
     EXPECT_EQ(out.Bytes(), data);
 }
 
+TEST(FrameList, RemovingTheOnlyFrameLeavesNoColumns) {
+    TFrameList list(clBlack);
+    list.AddPicture("only", *FilledBitmap(3, 2, clRed));
+    list.Delete(0);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Strip().Width(), 0);
+    EXPECT_EQ(list.Strip().Height(), 2);
+    EXPECT_EQ(list.Mask().Width(), 0);
+    EXPECT_EQ(list.Mask().Height(), 2);
+}
+
 TEST(FrameList, AddedPicturesSitSideBySide) {
     std::mt19937 random(7);
     TFrameList list(clBlack);
