@@ -24,6 +24,7 @@ public:
     }
 
     constexpr std::uint32_t Bits() const { return bits_; }
+    constexpr bool Empty() const { return bits_ == 0; }
     constexpr bool Contains(E Member) const { return (bits_ & Bit(Member)) != 0; }
     constexpr TSet& Include(E Member) {
         bits_ |= Bit(Member);
