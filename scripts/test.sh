@@ -12,7 +12,8 @@ jobs=$(nproc)
 passed=0
 failed=0
 log=$(mktemp)
-trap 'rm -f "$log"; wineserver -k 2>/dev/null || true' EXIT
+xvfb_pid=""
+trap 'rm -f "$log"; wineserver -k 2>/dev/null || true; [ -z "$xvfb_pid" ] || kill "$xvfb_pid"' EXIT
 
 step() { printf '\n==> %s\n' "$*"; }
 
@@ -46,6 +47,20 @@ check() {
     fi
 }
 
+# Starts a private X server for wine's windows and points DISPLAY at it; the server picks a
+# free display number and writes it to the pipe.
+start_xvfb() {
+    local pipe number=""
+    pipe=$(mktemp -u)
+    mkfifo "$pipe"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$pipe" 2>/dev/null &
+    xvfb_pid=$!
+    read -r -t 30 number <"$pipe" || true
+    rm -f "$pipe"
+    [ -n "$number" ] || { echo "Xvfb did not start"; return 1; }
+    export DISPLAY=":$number"
+}
+
 werror=(-DTAVISTEL_WERROR=ON)
 
 step "Linux build and tests"
@@ -73,10 +88,15 @@ done
 
 step "Windows 64-bit build and tests under wine"
 cmake --preset win64 "${werror[@]}"
+# One wine session on one display for the whole step: its desktop belongs to the first
+# program that starts.
+wineserver -k 2>/dev/null || true
+start_xvfb
 [ -d "$WINEPREFIX" ] || wine wineboot --init >/dev/null 2>&1 || true
 wineserver -p 2>/dev/null || true
 cmake --build --preset win64
 run_ctest win64
+check "check_pe.sh (win64)" bash tests/win32/check_pe.sh build/win64
 
 step "Windows 32-bit build and its checks"
 cmake --preset win32 "${werror[@]}"
