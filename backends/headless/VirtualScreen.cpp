@@ -37,11 +37,18 @@ void VirtualScreen::Show(const std::vector<ScreenLayer>& frontToBack, std::size_
     const PixelView screen = pixels_.View();
     for (std::int32_t y = target.Top; y < target.Bottom; ++y) {
         std::uint32_t* row = screen.Row(y);
+        const std::uint32_t* from = layer.Pixels.Row(y - layer.Origin.Y);
+        const std::int32_t shift = layer.Origin.X;
+        if (covers.empty()) {
+            std::copy(from + (target.Left - shift), from + (target.Right - shift),
+                      row + target.Left);
+            continue;
+        }
         for (std::int32_t x = target.Left; x < target.Right; ++x) {
             const bool covered = std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) {
                 return c.Contains({x, y});
             });
-            if (!covered) row[x] = LayerPixel(layer, x, y);
+            if (!covered) row[x] = from[x - shift];
         }
     }
 }
