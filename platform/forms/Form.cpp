@@ -113,6 +113,17 @@ void TForm::Release() {
     Free();
 }
 
+void TForm::SetName(const std::string& NewName) {
+    std::string name = NewName;
+    if (Loading() && Owner() && !NewName.empty())
+        for (int i = 1;; ++i) {
+            const TComponent* other = Owner()->FindComponent(name);
+            if (!other || other == this) break;
+            name = NewName + "_" + std::to_string(i);
+        }
+    TWinControl::SetName(name);
+}
+
 // --- Properties ----------------------------------------------------------------------------
 
 void TForm::SetCaption(const std::string& Value) {

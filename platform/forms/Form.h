@@ -123,6 +123,10 @@ public:
     void SetClientWidth(std::int32_t Value);
     void SetClientHeight(std::int32_t Value);
 
+    // While its stored form is read, a form whose owner already holds a component of the
+    // stored name takes the first free name of the form name_1, name_2, ...
+    void SetName(const std::string& NewName) override;
+
     TForm* ParentForm() const override { return const_cast<TForm*>(this); }
     TWinControl* ActiveControl() const { return activeControl_; }
     // Null, or a control of this form that can take the focus.

@@ -77,7 +77,8 @@ void TLabel::LookChanged() {
 
 void TLabel::AdjustBounds() {
     if (!autoSize_ || Loading()) return;
-    const TPoint extent = TextExtent(Font(), caption_);
+    // An empty caption keeps the height of a line.
+    const TPoint extent = TextExtent(Font(), caption_.empty() ? std::string(" ") : caption_);
     SetBounds(Left(), Top(), extent.X, extent.Y);
 }
 
