@@ -63,12 +63,13 @@ TBmpHeader ReadHeader(TStream& Stream) {
         h.YPelsPerMeter = Stream.ReadLE<std::int32_t>();
         h.ColorsUsed = Stream.ReadLE<std::uint32_t>();
         h.ColorsImportant = Stream.ReadLE<std::uint32_t>();
-        // Bit fields follow a 40-byte header and sit inside the longer ones.
-        bool masksFollow = h.Compression == BI_BITFIELDS;
-        if (h.Size > 40 || masksFollow)
-            for (auto& mask : h.Masks) mask = Stream.ReadLE<std::uint32_t>();
+        // Bit fields sit inside the longer headers and follow a 40-byte one; they count only
+        // for bit-field pictures.
+        std::array<std::uint32_t, 3> masks{};
+        if (h.Size > 40 || h.Compression == BI_BITFIELDS)
+            for (auto& mask : masks) mask = Stream.ReadLE<std::uint32_t>();
         if (h.Size > 52) Skip(Stream, h.Size - 52);
-        if (h.Size > 40 && h.Compression != BI_BITFIELDS) h.Masks = TBmpHeader{}.Masks;
+        if (h.Compression == BI_BITFIELDS) h.Masks = masks;
     } else {
         Invalid();
     }
