@@ -75,7 +75,6 @@ public:
 
     const TBitmapImage& Image() const { return *image_; }
     TBitmapImage& MutableImage() { return Unshared(); }
-    const TStoredFormat& StoredFormat() const { return format_; }
 
     // "Data" of a form: a 4-byte little-endian length, then the BMP file (length 0: empty).
     void ReadData(TStream& Stream) override;
