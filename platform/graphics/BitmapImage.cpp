@@ -10,7 +10,9 @@ constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
 
 // Sets the bits [From, To) of a monochrome row.
 void SetBitRange(std::uint64_t* Row, int From, int To) {
-    for (int x = From; x < To; ++x) Row[x / 64] |= std::uint64_t{1} << (x % 64);
+    for (int x = From; x < To && x % 64; ++x) Row[x / 64] |= std::uint64_t{1} << (x % 64);
+    for (int x = (From + 63) / 64 * 64; x < To; x += 64)
+        Row[x / 64] |= To - x >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (To - x)) - 1;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/graphics/BmpFile.h"
 #include "platform/graphics/BmpRle.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <limits>
@@ -248,15 +249,19 @@ TBmpContent ReadBmp(const std::uint8_t* Data, std::size_t Size) {
     auto indices = std::make_shared<std::vector<std::uint8_t>>(image->Pixels.size());
     if (compressed) {
         DecodeRle(pixels, static_cast<std::size_t>(available), h.Bits, width, height, *indices);
+    } else if (h.Bits == 8) {
+        for (int y = 0; y < height; ++y)
+            std::copy_n(fileRow(y), width, indices->data() + image->Offset(0, y));
     } else {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 (*indices)[image->Offset(x, y)] = RowIndex(fileRow(y), h.Bits, x);
     }
-    for (std::size_t i = 0; i < indices->size(); ++i) {
-        std::uint8_t index = (*indices)[i];
-        image->Pixels[i] = index < format.Palette.size() ? format.Palette[index] : 0;
-    }
+    // Indices past the palette give black.
+    std::array<std::uint32_t, 256> colors{};
+    std::copy_n(format.Palette.begin(), std::min<std::size_t>(format.Palette.size(), 256),
+                colors.begin());
+    for (std::size_t i = 0; i < indices->size(); ++i) image->Pixels[i] = colors[(*indices)[i]];
     format.Indices = std::move(indices);
     return content;
 }
