@@ -21,6 +21,7 @@ TFrameList::~TFrameList() {
 
 void TFrameList::WatchStrip(TIOBitmap& Bitmap) {
     Bitmap.OnChange = [this](TGraphic&) {
+        ++changes_;
         if (ownChanges_ == 0) ++outsideChanges_;
     };
 }
@@ -104,11 +105,11 @@ void TFrameList::RemoveFrame(TFrame& Frame) {
     for (int i = 0; i < Count(); ++i) {
         TFrame& other = *Frames(i);
         if (&other == &Frame) continue;
-        // Runs stay right for a frame wholly left of the gap, or wholly right of it with all
-        // its rows in the moved block.
+        // A frame wholly left of the gap, or wholly right of it with all its rows in the moved
+        // block, keeps its pixels; others get pixels from elsewhere.
         bool untouched = w > 0 && (other.StripLeft() + other.FrameWidth() <= x ||
                                    (other.StripLeft() >= x + w && other.StripTop() >= y));
-        if (!untouched) other.runs_.reset();
+        if (!untouched) other.cleanAt_.reset();
         if (other.StripLeft() > x)
             other.stripLeft_ = static_cast<std::int16_t>(other.stripLeft_ - w);
     }
@@ -152,11 +153,8 @@ void TFrameList::Assign(const TPersistent* Source) {
         const TFrame& original = *source->Frames(i);
         auto frame = std::make_unique<TFrame>(this);
         frame->Assign(&original);
-        // The strips are the source's, so its runs hold here too.
-        if (original.RunsCurrent()) {
-            frame->runs_ = original.runs_;
-            frame->runsAt_ = outsideChanges_;
-        }
+        // The strips are the source's: so is their cleanness.
+        if (original.Clean()) frame->cleanAt_ = outsideChanges_;
         Add(std::move(frame));
     }
 }
@@ -195,7 +193,11 @@ void TFrameList::ReadData(TStream& Stream) {
         CheckFramesInsideStrip();
         mask_->SetSize(strip_->Width(), strip_->Height());
     }
-    for (int i = 0; i < count; ++i) Frames(i)->ResizeTempBitmap();
+    // One resize to the largest frames' size: what growing it frame by frame would end at.
+    int width = 0, height = 0;
+    GetMaxSize(width, height);
+    TBitmap& temp = *TempBitmap();
+    temp.SetSize(std::max(temp.Width(), 2 * width - 1), std::max(temp.Height(), 2 * height - 1));
     for (int i = 0; i < count; ++i) Frames(i)->BuildMask(transparentColor_, true);
 }
 

@@ -28,6 +28,21 @@ std::uint64_t Classify(std::uint32_t* Pixels, int Count, std::uint32_t Key, bool
     int i = 0;
 #if defined(__SSE2__)
     const __m128i key = _mm_set1_epi32(static_cast<int>(Key));
+    for (; i + 16 <= Count; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(Pixels + i);
+        __m128i pixels[4], equal[4];
+        for (int k = 0; k < 4; ++k) {
+            pixels[k] = _mm_loadu_si128(at + k);
+            equal[k] = _mm_cmpeq_epi32(pixels[k], key);
+        }
+        // Four lanes of all-ones or zero words packed into sixteen bytes, one bit each.
+        __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(equal[0], equal[1]),
+                                        _mm_packs_epi32(equal[2], equal[3]));
+        bits |= static_cast<std::uint64_t>(_mm_movemask_epi8(bytes) & 0xFFFF) << i;
+        if (Blacken)
+            for (int k = 0; k < 4; ++k)
+                _mm_storeu_si128(at + k, _mm_andnot_si128(equal[k], pixels[k]));
+    }
     for (; i + 4 <= Count; i += 4) {
         auto* at = reinterpret_cast<__m128i*>(Pixels + i);
         __m128i pixels = _mm_loadu_si128(at);
@@ -50,13 +65,11 @@ void TFrame::BuildMask(TColor Color, bool Fresh) {
     TFrameList& list = *frameList_;
     TFrameList::TOwnChange own(list);
     list.ReplaceMask();
-    runs_.reset();
+    cleanAt_.reset();
     if (InsideStrips() && !list.Strip().Monochrome() && list.Mask().Monochrome() &&
         !list.StripCanvas().HasClipRegion()) {
         BuildMaskDirect(Color, Fresh);
-        runs_ = std::make_shared<const TOpaqueRuns>(
-            TOpaqueRuns::FromMask(list.Mask().Image(), StripRect()));
-        runsAt_ = list.OutsideChanges();
+        cleanAt_ = list.OutsideChanges();
     } else {
         BuildMaskByRecipe(Color, Fresh);
     }

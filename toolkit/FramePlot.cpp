@@ -41,7 +41,7 @@ void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, b
     }
     TRect dest = Rect(X, Y, static_cast<int>(right), static_cast<int>(bottom));
     if (Transparent && width == FrameWidth() && height == FrameHeight() && width > 0 &&
-        height > 0 && RunsCurrent() && InsideStrips()) {
+        height > 0 && Clean() && InsideStrips()) {
         TBitmap& target = Canvas.Target();
         bool plainTarget = &target != &StripBitmap() && &target != &MaskBitmap() &&
                            !target.Monochrome() &&
@@ -51,7 +51,7 @@ void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, b
             TRect area;
             if (IntersectRect(area, Canvas.ClipRect(), dest)) {
                 TBitmapImage& pixels = target.MutableImage();
-                PlotOpaqueRuns(*runs_, StripBitmap().Image(),
+                PlotOpaqueRuns(CurrentRuns(), StripBitmap().Image(),
                                TRunPlacement{StripRect(), X, Y, MirrorX, MirrorY}, pixels, area);
                 if (Canvas.OnChange) Canvas.OnChange(area);
                 target.Changed();

@@ -81,6 +81,7 @@ void TFrame::Assign(const TPersistent* Source) {
     stripTop_ = frame->stripTop_;
     frameWidth_ = frame->frameWidth_;
     frameHeight_ = frame->frameHeight_;
+    cleanAt_.reset();
     runs_.reset();
 }
 
@@ -96,6 +97,7 @@ void TFrame::ReadRecord(TStream& Stream) {
     stripTop_ = Int16At(numbers + 2);
     frameWidth_ = Int16At(numbers + 4);
     frameHeight_ = Int16At(numbers + 6);
+    cleanAt_.reset();
     runs_.reset();
     frameList_->hasFrames_ = true;
 }
@@ -153,8 +155,16 @@ bool TFrame::InsideStrips() const {
            r.Bottom <= std::min(strip.Height(), mask.Height());
 }
 
-bool TFrame::RunsCurrent() const {
-    return runs_ && runsAt_ == frameList_->OutsideChanges();
+bool TFrame::Clean() const {
+    return cleanAt_ == frameList_->OutsideChanges();
+}
+
+const TOpaqueRuns& TFrame::CurrentRuns() {
+    if (!runs_ || runsAt_ != frameList_->Changes()) {
+        runs_ = TOpaqueRuns::FromMask(MaskBitmap().Image(), StripRect());
+        runsAt_ = frameList_->Changes();
+    }
+    return *runs_;
 }
 
 void TFrame::Plot(TCanvas& Canvas, int X, int Y, bool Transparent) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -107,11 +108,14 @@ private:
 
     void ReadRecord(TStream& Stream);
     bool InsideStrips() const;
+    // Whether every white mask bit in the frame's rectangle lies over a black strip pixel, as
+    // the last direct mask build left them: then drawing may copy the opaque runs alone.
+    bool Clean() const;
     void BuildMaskDirect(TColor Color, bool Fresh);
     void BuildMaskByRecipe(TColor Color, bool Fresh);
     void PlotExByRecipe(TCanvas& Canvas, const TRect& Dest, bool Transparent);
-    // Whether the runs describe the strips as they are now (see TFrameList::StripsChanged).
-    bool RunsCurrent() const;
+    // The opaque runs of the mask as it is now, found again after any change of the strips.
+    const TOpaqueRuns& CurrentRuns();
 
     TLifeCount lifeCount_;
     std::string name_;
@@ -120,9 +124,10 @@ private:
     std::int16_t stripTop_ = -1;
     std::int16_t frameWidth_ = 0;
     std::int16_t frameHeight_ = 0;
-    // The opaque runs of the last direct mask build, valid while the list's outside-change
-    // count equals runsAt_.
-    std::shared_ptr<const TOpaqueRuns> runs_;
+    // The list's outside-change count after the last direct mask build.
+    std::optional<std::uint64_t> cleanAt_;
+    // Found at the first draw after a change of the strips (the list's change count runsAt_).
+    std::optional<TOpaqueRuns> runs_;
     std::uint64_t runsAt_ = 0;
 };
 
@@ -176,10 +181,12 @@ public:
 private:
     friend class TFrame;
 
-    // Changes of the strips made by anything but the list and its frames. A frame's opaque
-    // runs stay valid only while this count is unchanged: the list's own changes keep every
-    // mask bit with its strip pixel, white bits over black pixels.
+    // Changes of the strips made by anything but the list and its frames. A frame stays clean
+    // only while this count is unchanged: the list's own changes keep every mask bit with its
+    // strip pixel, white bits over black pixels.
     std::uint64_t OutsideChanges() const { return outsideChanges_; }
+    // Every change of the strips.
+    std::uint64_t Changes() const { return changes_; }
     void WatchStrip(TIOBitmap& Bitmap);
     void ReplaceMask();
     void CheckFramesInsideStrip() const;
@@ -203,6 +210,7 @@ private:
     bool hasFrames_ = false;
     int ownChanges_ = 0;
     std::uint64_t outsideChanges_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 } // namespace tav

@@ -168,6 +168,29 @@ TEST(FramePlot, ChangesMadeToTheStripsFromOutsideAreDrawn) {
     EXPECT_TRUE(check());
 }
 
+TEST(FramePlot, OverlappingFramesDrawAsTheRecipe) {
+    // Building B after A changes A's pixels and mask bits where they overlap.
+    std::mt19937 random(17);
+    auto strip = RandomPicture(random, 30, 6, {clRed, clBlue, clBlack});
+    for (TColor colour : {clRed, clBlack}) {
+        auto list = ReadFrameList(
+            FrameListData({{"A", 0, 0, 20, 6}, {"B", 10, 0, 20, 5}, {"C", 0, 1, 30, 4}},
+                          strip.get()),
+            colour);
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < list->Count(); ++i) {
+                auto fast = FilledBitmap(40, 10, clGray);
+                auto plain = FilledBitmap(40, 10, clGray);
+                list->Frames(i)->Plot(fast->Canvas(), 1, 1, true);
+                PlotByRecipe(plain->Canvas(), *list->Frames(i), 1, 1, false, false, true, 1.0L);
+                EXPECT_TRUE(SamePixels(*fast, *plain)) << i;
+            }
+            list->Frames(1)->BuildMask(clBlue, false);
+            if (round == 0) list->Delete(2);
+        }
+    }
+}
+
 TEST(FramePlot, DrawsRightAfterRemovingAFrame) {
     std::mt19937 random(13);
     auto list = std::make_unique<TFrameList>(clBlack);
