@@ -8,7 +8,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 
 namespace tav {
 namespace {
@@ -143,13 +142,13 @@ TEST(HeadlessEnvironment, WritesTheCallsAndTheScreenWhenTheRunIsOver) {
         const std::uint32_t red = 0x00FF0000;
         backend->CopyToScreen(ConstPixelView(&red, 1, 1, 1), 3, 1);
     }
-    std::ifstream callsFile(calls);
-    std::stringstream callsText;
-    callsText << callsFile.rdbuf();
-    EXPECT_EQ(callsText.str(), "SetScreenSaverRunning(1)\nCopyToScreen(3, 1, 1, 1)\n");
-
-    std::ifstream screenFile(screen, std::ios::binary);
-    std::string picture((std::istreambuf_iterator<char>(screenFile)), {});
+    // Each file is closed again before the folder goes (Windows keeps open files).
+    const auto contents = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), {});
+    };
+    EXPECT_EQ(contents(calls), "SetScreenSaverRunning(1)\nCopyToScreen(3, 1, 1, 1)\n");
+    const std::string picture = contents(screen);
     const std::string header = "P6\n4 2\n255\n";
     ASSERT_EQ(picture.size(), header.size() + 4 * 2 * 3);
     EXPECT_EQ(picture.substr(0, header.size()), header);
