@@ -109,10 +109,12 @@ void BM_Memcpy(benchmark::State& State) {
     TScene& s = Scene();
     std::uint32_t* dest = s.Screen.MutablePixelRow(0);
     const std::uint32_t* source = s.Picture.PixelRow(0);
+    // The row length known only at run time, as in a blit: the library's memcpy, not inline code.
+    std::size_t rowBytes = static_cast<std::size_t>(s.Picture.Width()) * sizeof *dest;
     Measure(State, kWidth * kHeight, [&] {
         for (int y = 0; y < kHeight; ++y)
             std::memcpy(dest + y * s.Screen.PixelStride(), source + y * s.Picture.PixelStride(),
-                        kWidth * sizeof *dest);
+                        rowBytes);
         benchmark::ClobberMemory();
     });
 }

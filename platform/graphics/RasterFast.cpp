@@ -78,6 +78,7 @@ public:
             return;
         }
         bool upward = job_.Source == &dest_ && job_.Y.First > job_.Y.SourceFirst;
+        if (PlainCopy()) return CopyRows(upward);
         for (int n = 0; n < job_.Y.Count; ++n) {
             int i = upward ? job_.Y.Count - 1 - n : n;
             if (dest_.Monochrome)
@@ -91,6 +92,22 @@ private:
     // An unstretched, unflipped copy within one picture works row by row, taking rows from the
     // end that the copy moves away from.
     bool ReadsRowsInOrder() const { return job_.Y.Step == 1; }
+
+    // An unscaled, unmirrored colour copy: one memmove per row.
+    bool PlainCopy() const {
+        return job_.Rop == SRCCOPY && job_.Source && !job_.Source->Monochrome &&
+               !dest_.Monochrome && job_.X.Step == 1 && job_.Y.Step == 1;
+    }
+    void CopyRows(bool Upward) {
+        const TBitmapImage& source = *job_.Source;
+        std::size_t bytes = static_cast<std::size_t>(job_.X.Count) * sizeof(std::uint32_t);
+        for (int n = 0; n < job_.Y.Count; ++n) {
+            int i = Upward ? job_.Y.Count - 1 - n : n;
+            std::memmove(&dest_.Pixels[dest_.Offset(job_.X.First, job_.Y.First + i)],
+                         &source.Pixels[source.Offset(job_.X.SourceFirst, job_.Y.SourceFirst + i)],
+                         bytes);
+        }
+    }
 
     bool SourceRowCached(int SourceY) {
         bool cached = cachedRow_ == SourceY && job_.Source != &dest_;
