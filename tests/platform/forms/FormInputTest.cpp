@@ -41,6 +41,19 @@ TEST_F(FormInputTest, KeyPreviewLetsTheFormSeeKeysFirstAndKeyZeroSwallowsThem) {
                             "KeyPress butOK 98"));
 }
 
+TEST_F(FormInputTest, ALoopOfTheProgramsOwnReachesTheSameHandlers) {
+    Form->SwallowKey = 'A';
+    Press('A');
+    MouseTo(110, 70);
+    TMsg msg;
+    while (System.PeekMsg(msg, PeekMode::Remove)) {
+        System.TranslateMsg(msg);
+        System.DispatchMsg(msg);
+    }
+    EXPECT_THAT(Form->Log, ElementsAre("KeyDown frmTest 65", "KeyPress frmTest 97",
+                                       "KeyPress butOK 97", "MouseMove imgStage 100,50"));
+}
+
 TEST_F(FormInputTest, WithoutKeyPreviewOnlyTheFocusedControlHearsKeys) {
     Form->SetKeyPreview(false);
     Key(VK_SHIFT);

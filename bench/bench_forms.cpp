@@ -1,0 +1,132 @@
+// What the forms layer adds to drawing, each beside a baseline measured in the same run: a
+// banner-sized block copy onto a shown form's canvas (the copy, then the form's store copied
+// into the window and shown) against the same copy onto a plain bitmap, and a whole repaint
+// of a 1024 x 768 form with an image over its client area (erase, picture, store, screen)
+// against one block copy of the whole picture. After the run a table gives each ratio
+// (baseline time / our time) with the least it should be.
+#include "backends/headless/HeadlessBackend.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Image.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tav {
+namespace {
+
+void Fill(TBitmap& Bitmap, int Width, int Height, TColor Color) {
+    Bitmap.SetSize(Width, Height);
+    Bitmap.Canvas().Brush.Color = Color;
+    Bitmap.Canvas().FillRect(Rect(0, 0, Width, Height));
+}
+
+// A shown, painted, borderless 1024 x 768 form with an image over its client area.
+struct Stage {
+    HeadlessBackend System;
+    TApplication App{System};
+    TForm* Form = nullptr;
+    TImage* Image = nullptr;
+    Stage() {
+        Form = new TForm(&App);
+        Form->SetBorderStyle(TBorderStyle::bsNone);
+        Form->SetBounds(0, 0, 1024, 768);
+        Image = new TImage(Form);
+        Image->SetAlign(TAlign::alClient);
+        Image->SetParent(Form);
+        Fill(Image->Picture().Bitmap(), 1024, 768, clTeal);
+        Form->Show();
+        App.ProcessMessages();
+    }
+};
+
+void BM_BitmapBlitBanner(benchmark::State& state) {
+    TBitmap banner, target;
+    Fill(banner, 666, 63, clRed);
+    Fill(target, 1024, 768, clWhite);
+    for (auto _ : state) {
+        BitBlt(target.Canvas(), 179, 352, 666, 63, &banner.Canvas(), 0, 0, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BitmapBlitBanner);
+
+void BM_FormCanvasBlitBanner(benchmark::State& state) {
+    Stage stage;
+    TBitmap banner;
+    Fill(banner, 666, 63, clRed);
+    for (auto _ : state)
+        BitBlt(stage.Form->Canvas(), 179, 352, 666, 63, &banner.Canvas(), 0, 0, SRCCOPY);
+}
+BENCHMARK(BM_FormCanvasBlitBanner);
+
+void BM_BitmapBlitScreen(benchmark::State& state) {
+    TBitmap picture, target;
+    Fill(picture, 1024, 768, clTeal);
+    Fill(target, 1024, 768, clWhite);
+    for (auto _ : state) {
+        BitBlt(target.Canvas(), 0, 0, 1024, 768, &picture.Canvas(), 0, 0, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BitmapBlitScreen);
+
+void BM_FormRepaint(benchmark::State& state) {
+    Stage stage;
+    for (auto _ : state) {
+        stage.Form->Invalidate();
+        stage.App.ProcessMessages();
+    }
+}
+BENCHMARK(BM_FormRepaint);
+
+// The console table, plus each benchmark's CPU time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+    void PrintRatios() const {
+        struct Pair {
+            const char* Ours;
+            const char* Baseline;
+            double AtLeast;
+        };
+        // A form's drawing copies each pixel three times (canvas, window store, screen), and
+        // a repaint also fills the background first.
+        const Pair pairs[] = {
+            {"BM_FormCanvasBlitBanner", "BM_BitmapBlitBanner", 0.25},
+            {"BM_FormRepaint", "BM_BitmapBlitScreen", 0.2},
+        };
+        std::printf("\nbaseline time / our time:\n");
+        for (const Pair& p : pairs) {
+            auto ours = cpu_.find(p.Ours);
+            auto base = cpu_.find(p.Baseline);
+            if (ours == cpu_.end() || base == cpu_.end()) continue;
+            const double ratio = base->second / ours->second;
+            std::printf("  %-24s %6.2f x %-20s target %.2f: %s\n", p.Ours, ratio, p.Baseline,
+                        p.AtLeast, ratio >= p.AtLeast ? "met" : "MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, double> cpu_;
+};
+
+} // namespace
+} // namespace tav
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    tav::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintRatios();
+    return 0;
+}
