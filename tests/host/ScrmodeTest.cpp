@@ -86,6 +86,16 @@ TEST(CommandLineModes, EachCommandLineGivesItsModeAndWindows) {
         {{"/a", "x1"}, smChangePassword, 0, false, nullptr},
         {{"/q"}, smPreviewTest, 0, false, "preview test"},
         {{"/q", "1234"}, smPreviewTest, 0, false, "preview test"},
+        {{std::string(100000, 'p'), "12"}, smPreview, 12, false, "preview"},
+        {{std::string(100000, 'x')}, smRun, 0, true, "run"},
+        {{"/p", std::string(5000, '9')}, smPreview, 0, false, nullptr},
+        {{"/a", std::string("12\0"
+                            "34",
+                            5)},
+         smChangePassword,
+         0,
+         false,
+         nullptr},
     };
     for (const Case& c : cases) {
         const std::string label = ::testing::PrintToString(c.Args);
