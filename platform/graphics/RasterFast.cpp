@@ -265,16 +265,21 @@ private:
             if ((word == live && set == neutral) || (word == 0 && clear == neutral) ||
                 (set == neutral && clear == neutral))
                 continue;
-            std::uint32_t block[64];
-            ExpandBits(word, count, set, clear, block);
             std::uint32_t* out = d + j;
-            if (count == 64) {
-                if (isAnd)
-                    for (int i = 0; i < 64; ++i) out[i] &= block[i];
-                else
-                    for (int i = 0; i < 64; ++i) out[i] |= block[i];
-            } else {
+            if (count < 64) {
+                std::uint32_t block[64];
+                ExpandBits(word, count, set, clear, block);
                 Combine(out, block, count);
+                continue;
+            }
+            std::uint32_t flip = set ^ clear;
+            for (int b = 0; b < 64; b += 8, out += 8) {
+                std::uint32_t select[8]; // a local copy, which the compiler knows aliases nothing
+                std::memcpy(select, kBitSelect[(word >> b) & 0xFF].data(), sizeof select);
+                if (isAnd)
+                    for (int i = 0; i < 8; ++i) out[i] &= clear ^ (flip & select[i]);
+                else
+                    for (int i = 0; i < 8; ++i) out[i] |= clear ^ (flip & select[i]);
             }
         }
     }
