@@ -10,6 +10,7 @@ namespace tav {
 namespace {
 
 int frameCount = 0;
+std::uint64_t frameSizeStamp = 0;
 std::unique_ptr<TBitmap> tempBitmap;
 
 constexpr std::size_t FrameRecordSize = 90;
@@ -34,6 +35,10 @@ int FrameCount() {
     return frameCount;
 }
 
+std::uint64_t FrameSizeStamp() {
+    return frameSizeStamp;
+}
+
 void TIOBitmap::ReadData(TStream& Stream) {
     // Only the 12- and 40-byte bitmap headers make a strip; the rest is the bitmap's own read,
     // which starts again at the length.
@@ -53,10 +58,12 @@ void TIOBitmap::ReadData(TStream& Stream) {
 }
 
 TFrame::TLifeCount::TLifeCount() {
+    ++frameSizeStamp;
     if (++frameCount == 1) tempBitmap = std::make_unique<TBitmap>();
 }
 
 TFrame::TLifeCount::~TLifeCount() {
+    ++frameSizeStamp;
     if (--frameCount == 0) tempBitmap.reset();
 }
 
@@ -81,6 +88,7 @@ void TFrame::Assign(const TPersistent* Source) {
     stripTop_ = frame->stripTop_;
     frameWidth_ = frame->frameWidth_;
     frameHeight_ = frame->frameHeight_;
+    ++frameSizeStamp;
     cleanAt_.reset();
     runs_.reset();
 }
@@ -97,6 +105,7 @@ void TFrame::ReadRecord(TStream& Stream) {
     stripTop_ = Int16At(numbers + 2);
     frameWidth_ = Int16At(numbers + 4);
     frameHeight_ = Int16At(numbers + 6);
+    ++frameSizeStamp;
     cleanAt_.reset();
     runs_.reset();
     frameList_->hasFrames_ = true;
@@ -149,10 +158,10 @@ void TFrame::ResizeTempBitmap() {
 bool TFrame::InsideStrips() const {
     if (stripLeft_ < 0 || stripTop_ < 0 || frameWidth_ < 0 || frameHeight_ < 0) return false;
     TRect r = StripRect();
-    const TIOBitmap& strip = frameList_->Strip();
-    const TIOBitmap& mask = frameList_->Mask();
-    return r.Right <= std::min(strip.Width(), mask.Width()) &&
-           r.Bottom <= std::min(strip.Height(), mask.Height());
+    const TBitmapImage& strip = frameList_->Strip().Image();
+    const TBitmapImage& mask = frameList_->Mask().Image();
+    return r.Right <= std::min(strip.Width, mask.Width) &&
+           r.Bottom <= std::min(strip.Height, mask.Height);
 }
 
 bool TFrame::Clean() const {

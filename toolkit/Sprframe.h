@@ -33,6 +33,9 @@ public:
 TBitmap* TempBitmap();
 // The number of frames that exist.
 int FrameCount();
+// Moves on whenever a frame is made or destroyed or takes a new size, anywhere in the process:
+// whoever keeps sprite sizes compares it to know when to measure again.
+std::uint64_t FrameSizeStamp();
 
 // The bitmap class of a frame list's two strips. Its "Data" is the bitmap's own (a 4-byte
 // length, then a BMP file) but accepts only the 12- and 40-byte bitmap headers.
@@ -114,6 +117,9 @@ private:
     void BuildMaskDirect(TColor Color, bool Fresh);
     void BuildMaskByRecipe(TColor Color, bool Fresh);
     void PlotExByRecipe(TCanvas& Canvas, const TRect& Dest, bool Transparent);
+    // An unscaled transparent draw onto Dest from the opaque runs, when the frame is clean and
+    // the canvas is a plain colour one; false when the recipe has to do it.
+    bool PlotRuns(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY);
     // The opaque runs of the mask as it is now, found again after any change of the strips.
     const TOpaqueRuns& CurrentRuns();
 
