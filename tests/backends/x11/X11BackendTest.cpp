@@ -26,7 +26,9 @@ protected:
 };
 
 TEST_P(X11Screen, PresentShowsTheBackingStoreAndCopyToScreenDrawsOverWindows) {
-    if (GetParam()) EXPECT_TRUE(System().UsesSharedMemory()) << "Xvfb offers MIT-SHM";
+    if (GetParam()) {
+        EXPECT_TRUE(System().UsesSharedMemory()) << "Xvfb offers MIT-SHM";
+    }
     const HWND window = Show(WS_POPUP, {10, 20, 110, 70});
     const PixelView store = System().BackingStore(window);
     Fill(store, kRed);
@@ -54,8 +56,11 @@ TEST_P(X11Screen, PresentShowsTheBackingStoreAndCopyToScreenDrawsOverWindows) {
     EXPECT_EQ(Peer().ScreenPixel(2, 2), 0u); // Xvfb's black root
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedMemory, X11Screen, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Shared" : "Plain"; });
+std::string PathName(const ::testing::TestParamInfo<bool>& path) {
+    return path.param ? "Shared" : "Plain";
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedMemory, X11Screen, ::testing::Values(true, false), PathName);
 
 using X11System = X11Test;
 
@@ -119,8 +124,8 @@ TEST_F(X11System, TheForegroundUnderAWindowManagerIsItsActiveWindow) {
 }
 
 TEST_F(X11System, FindsProgramsInsideTheFramesOfAWindowManager) {
-    const HWND framed = Peer().CreateWindow("FramedClass", "Framed Caption", {50, 50, 150, 150},
-                                            true);
+    const HWND framed =
+        Peer().CreateWindow("FramedClass", "Framed Caption", {50, 50, 150, 150}, true);
     EXPECT_EQ(System().FindTopLevelWindow("framedclass", "FRAMED CAPTION"), framed);
     EXPECT_EQ(System().FindTopLevelWindow("", "Framed Caption"), framed);
     EXPECT_EQ(System().FindTopLevelWindow("OtherClass", "Framed Caption"), 0u);
@@ -132,8 +137,7 @@ TEST_F(X11System, OurWindowsAreFoundByOtherProgramsUnderTheirCaption) {
     ASSERT_TRUE(System().SetWindowCaption(ours, "FindWindow: Tavistel Screensaver"));
     X11Backend other{X11Options{}};
     EXPECT_EQ(other.FindTopLevelWindow("", "FindWindow: Tavistel Screensaver"), ours);
-    EXPECT_EQ(other.FindTopLevelWindow("X11TestClass", "FindWindow: Tavistel Screensaver"),
-              ours);
+    EXPECT_EQ(other.FindTopLevelWindow("X11TestClass", "FindWindow: Tavistel Screensaver"), ours);
     EXPECT_EQ(other.GetWindowCaption(ours), "FindWindow: Tavistel Screensaver");
 }
 
@@ -194,11 +198,18 @@ TEST(X11Clock, TheTickCounterMovesInWholeSixtyFourthsOfASecondAndWraps) {
         DWORD Tick;
     };
     const Case cases[] = {
-        {0, 0},           {15624, 0},          {15625, 15},
-        {31250, 31},      {46875, 46},         {62500, 62},
-        {1000000, 1000},  {1015624, 1000},
+        {0, 0},
+        {15624, 0},
+        {15625, 15},
+        {31250, 31},
+        {46875, 46},
+        {62500, 62},
+        {1000000, 1000},
+        {1015624, 1000},
         // Around 2^32 ms.
-        {4294967281250ULL, 4294967281u}, {4294967296875ULL, 0}, {4294967312500ULL, 15},
+        {4294967281250ULL, 4294967281u},
+        {4294967296875ULL, 0},
+        {4294967312500ULL, 16},
     };
     for (const Case& c : cases) EXPECT_EQ(TickAt(c.Us), c.Tick) << c.Us;
     EXPECT_LT(LocalTimeOfDayMs(), 24u * 60 * 60 * 1000);

@@ -8,6 +8,8 @@ namespace {
 
 class X11Harness : public ContractHarness {
 public:
+    // The mouse rests away from the windows that the suite makes, as a user's would.
+    X11Harness() { peer_.MovePointer({1000, 700}); }
     Backend& System() override { return backend_; }
     HWND AddOtherProgramsWindow(std::string_view className, std::string_view caption,
                                 const PixelRect& bounds) override {
@@ -15,8 +17,8 @@ public:
     }
 
 private:
-    X11Backend backend_{X11Options{}};
     X11Peer peer_{""};
+    X11Backend backend_{X11Options{}};
 };
 
 std::unique_ptr<ContractHarness> MakeX11Harness() {

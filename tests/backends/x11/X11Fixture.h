@@ -22,6 +22,7 @@ protected:
         SkipWithoutDisplay();
         if (IsSkipped()) return;
         peer_ = std::make_unique<X11Peer>("");
+        peer_->MovePointer({1000, 700}); // away from the tests' windows
         system_ = std::make_unique<X11Backend>(Options());
     }
     virtual X11Options Options() { return {}; }
@@ -64,7 +65,8 @@ protected:
     // Takes messages until `count` keyboard and mouse messages (characters too) have come, or
     // the patience runs out; returns them in order.
     std::vector<TMsg> TakeInput(std::size_t count) {
-        return TakeInputWhile([count](const std::vector<TMsg>& input) { return input.size() < count; });
+        return TakeInputWhile(
+            [count](const std::vector<TMsg>& input) { return input.size() < count; });
     }
     // The same until a message `last` has come.
     std::vector<TMsg> TakeInputUntil(UINT last) {

@@ -42,7 +42,9 @@ TEST_F(X11Input, KeysArriveAsVirtualKeysWithTheCharactersOfTheKeyboardMap) {
         std::vector<Seen> Expected;
     };
     const Case cases[] = {
-        {"letter", {{"a", true, 0}, {"a", false, 0}}, {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'}}},
+        {"letter",
+         {{"a", true, 0}, {"a", false, 0}},
+         {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'}}},
         {"shifted letter",
          {{"Shift_L", true, 0}, {"a", true, Shift}, {"a", false, Shift}, {"Shift_L", false, Shift}},
          {{WM_KEYDOWN, VK_SHIFT},
@@ -53,7 +55,9 @@ TEST_F(X11Input, KeysArriveAsVirtualKeysWithTheCharactersOfTheKeyboardMap) {
         {"shifted digit",
          {{"Shift_L", true, 0}, {"1", true, Shift}},
          {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, '1'}, {WM_CHAR, '!'}}},
-        {"keypad with Num Lock", {{"KP_1", true, NumLock}}, {{WM_KEYDOWN, VK_NUMPAD0 + 1}, {WM_CHAR, '1'}}},
+        {"keypad with Num Lock",
+         {{"KP_1", true, NumLock}},
+         {{WM_KEYDOWN, VK_NUMPAD0 + 1}, {WM_CHAR, '1'}}},
         {"keypad without Num Lock", {{"KP_1", true, 0}}, {{WM_KEYDOWN, VK_END}}},
         {"control letter",
          {{"Control_L", true, 0}, {"c", true, Control}},

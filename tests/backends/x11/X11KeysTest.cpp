@@ -1,4 +1,5 @@
 #include "backends/x11/X11Keys.h"
+
 #include "platform/seam/Messages.h"
 
 #include <gtest/gtest.h>

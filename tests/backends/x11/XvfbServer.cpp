@@ -4,13 +4,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace tav {
 
@@ -28,15 +27,35 @@ public:
         }
         // Xvfb writes the display number it found free into the pipe once it is ready.
         const std::string fd = std::to_string(ends[1]);
-        const char* argv[] = {"Xvfb",  "-displayfd", fd.c_str(), "-screen",    "0",
-                              "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr};
-        const int spawned = posix_spawnp(&pid_, "Xvfb", nullptr, nullptr,
-                                         const_cast<char* const*>(argv), environ);
+        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
+                              "1024x768x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+        int failed[2]; // closes unread when Xvfb starts, carries errno when it does not
+        if (pipe2(failed, O_CLOEXEC) != 0) {
+            error_ = "cannot make a pipe for Xvfb";
+            return;
+        }
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            // The server goes with the test program, even one that crashed.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(1);
+            execvp("Xvfb", const_cast<char* const*>(argv));
+            const int error = errno;
+            [[maybe_unused]] const ssize_t written = write(failed[1], &error, sizeof error);
+            _exit(127);
+        }
         close(ends[1]);
-        if (spawned != 0) {
+        close(failed[1]);
+        int execError = 0;
+        const bool notStarted =
+            pid_ < 0 || read(failed[0], &execError, sizeof execError) == sizeof execError;
+        close(failed[0]);
+        if (notStarted) {
             close(ends[0]);
+            if (pid_ > 0) waitpid(pid_, nullptr, 0);
             pid_ = 0;
-            error_ = spawned == ENOENT ? "Xvfb is not installed" : "Xvfb did not start";
+            error_ = execError == ENOENT ? "Xvfb is not installed" : "Xvfb did not start";
             return;
         }
         std::string number;
@@ -54,7 +73,7 @@ public:
     }
 
     ~XvfbServer() {
-        if (pid_ == 0) return;
+        if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         int status = 0;
         waitpid(pid_, &status, 0);

@@ -1,0 +1,438 @@
+#include "backends/x11/X11Backend.h"
+
+#include "backends/x11/SignalPipe.h"
+#include "backends/x11/SystemClock.h"
+#include "backends/x11/X11Image.h"
+#include "backends/x11/X11Session.h"
+#include "platform/seam/Messages.h"
+
+#include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
+#include <algorithm>
+#include <climits>
+#include <poll.h>
+
+namespace tav {
+
+namespace {
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr long kMotifDecorationsFlag = 2;
+
+unsigned Extent(std::int32_t size) {
+    return static_cast<unsigned>(std::max(size, 1)); // X windows are never empty
+}
+
+} // namespace
+
+X11Backend::X11Backend(X11Options options)
+    : options_(std::move(options)), x_(std::make_unique<X11Session>(options_.DisplayName)),
+      uploader_(std::make_unique<ImageUploader>(*x_, options_.UseSharedMemory)),
+      signals_(std::make_unique<SignalPipe>()), windowManager_(x_->WindowManagerRuns()) {
+    Display* d = x_->Dpy;
+    windowGc_ = XCreateGC(d, x_->Root, 0, nullptr);
+    XGCValues values{};
+    values.subwindow_mode = IncludeInferiors;
+    screenGc_ = XCreateGC(d, x_->Root, GCSubwindowMode, &values);
+
+    const char blankBits = 0;
+    const Pixmap blank = XCreateBitmapFromData(d, x_->Root, &blankBits, 1, 1);
+    XColor black{};
+    emptyCursor_ = XCreatePixmapCursor(d, blank, blank, &black, &black, 0, 0);
+    XFreePixmap(d, blank);
+    arrowCursor_ = XCreateFontCursor(d, XC_left_ptr);
+
+    // A held key repeats its press alone, without a release before each repeat.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(d, True, &detectable);
+
+    Window root = 0;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    int wx = 0;
+    int wy = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(d, x_->Root, &root, &child, &x, &y, &wx, &wy, &mask) != 0) pointer_ = {x, y};
+}
+
+X11Backend::~X11Backend() {
+    Display* d = x_->Dpy;
+    if (grabbing_ != 0) {
+        XUngrabKeyboard(d, CurrentTime);
+        XUngrabPointer(d, CurrentTime);
+    }
+    XFreeCursor(d, emptyCursor_);
+    XFreeCursor(d, arrowCursor_);
+    XFreeGC(d, windowGc_);
+    XFreeGC(d, screenGc_);
+    uploader_.reset(); // before the connection closes
+}
+
+bool X11Backend::UsesSharedMemory() const {
+    return uploader_->UsesSharedMemory();
+}
+
+void X11Backend::Sync() {
+    XSync(x_->Dpy, False);
+}
+
+// --- Time and waiting --------------------------------------------------------------------------
+
+std::uint64_t X11Backend::NowUs() {
+    return MonotonicUs();
+}
+
+DWORD X11Backend::GetTickCount() {
+    return TickAt(MonotonicUs());
+}
+
+std::uint32_t X11Backend::TimeOfDayMs() {
+    return LocalTimeOfDayMs();
+}
+
+void X11Backend::PollEvents() {
+    // A signal ends the run as the quit message would.
+    if (signals_->Take()) QueuedBackend::PostQuit(0);
+    ReadEvents();
+}
+
+void X11Backend::WaitForEvents(std::optional<std::uint64_t> deadlineUs) {
+    Display* d = x_->Dpy;
+    // Events that Xlib has read already would not wake poll().
+    if (XPending(d) == 0) {
+        int timeoutMs = -1;
+        if (deadlineUs) {
+            const std::uint64_t now = MonotonicUs();
+            const std::uint64_t left = now >= *deadlineUs ? 0 : (*deadlineUs - now + 999) / 1000;
+            timeoutMs = static_cast<int>(std::min<std::uint64_t>(left, INT_MAX));
+        }
+        pollfd watched[2] = {{XConnectionNumber(d), POLLIN, 0}, {signals_->ReadEnd(), POLLIN, 0}};
+        poll(watched, signals_->ReadEnd() >= 0 ? 2 : 1, timeoutMs);
+    }
+    PollEvents();
+}
+
+// --- Our windows -------------------------------------------------------------------------------
+
+HWND X11Backend::NewNativeWindow(const OwnWindow& window) {
+    Display* d = x_->Dpy;
+    const WindowParams& params = window.Params;
+    const bool child = (params.Style & WS_CHILD) != 0;
+
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None; // WM_PAINT draws everything; no flash of colour
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.border_pixel = 0;
+    attributes.colormap = XDefaultColormap(d, x_->ScreenNo);
+    // A child of ours shows its parent's cursor; any other window its own.
+    attributes.cursor = window.IsChild() ? None : CurrentCursor();
+    const unsigned long mask = CWBackPixmap | CWBitGravity | CWBorderPixel | CWColormap | CWCursor;
+
+    XErrorTrap trap(d);
+    // Our visual and depth even inside another program's window, so that one GC draws on all.
+    const Window handle = XCreateWindow(
+        d, child ? static_cast<Window>(params.Parent) : x_->Root, params.Bounds.Left,
+        params.Bounds.Top, Extent(params.Bounds.Width()), Extent(params.Bounds.Height()), 0,
+        x_->ColourDepth, InputOutput, x_->Vis, mask, &attributes);
+    if (trap.Failed()) return 0;
+
+    XClassHint hint{};
+    std::string className = params.ClassName;
+    hint.res_name = className.data();
+    hint.res_class = className.data();
+    XSetClassHint(d, handle, &hint);
+    SetNativeCaption(handle, params.Caption);
+    if (!child) {
+        Atom protocols[] = {x_->Atoms.WmDeleteWindow};
+        XSetWMProtocols(d, handle, protocols, 1);
+        XSizeHints size{};
+        size.flags = USPosition | USSize;
+        XSetWMNormalHints(d, handle, &size);
+        if (params.Parent != 0) XSetTransientForHint(d, handle, static_cast<Window>(params.Parent));
+        if ((params.Style & WS_CAPTION) != WS_CAPTION) {
+            const long motif[5] = {kMotifDecorationsFlag, 0, 0, 0, 0}; // no frame, no title
+            XChangeProperty(d, handle, x_->Atoms.MotifWmHints, x_->Atoms.MotifWmHints, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
+        }
+    }
+    SelectInput(handle, window.Enabled);
+    return handle;
+}
+
+void X11Backend::SetNativeCaption(HWND handle, const std::string& caption) {
+    XStoreName(x_->Dpy, handle, caption.c_str());
+    x_->SetTextProperty(handle, x_->Atoms.NetWmName, x_->Atoms.Utf8String, caption);
+}
+
+void X11Backend::SelectInput(HWND handle, bool enabled) {
+    // A disabled window takes no input: X passes it on to the parent, as Windows does.
+    long mask = StructureNotifyMask | ExposureMask;
+    if (enabled)
+        mask |= KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                PointerMotionMask | EnterWindowMask;
+    XSelectInput(x_->Dpy, handle, mask);
+}
+
+void X11Backend::NativeWindowChanged(const OwnWindow& window, WindowChange change) {
+    Display* d = x_->Dpy;
+    const bool topLevel = (window.Params.Style & WS_CHILD) == 0;
+    // Without a window manager, or for a child, the server acts on the request at once.
+    const bool immediate = !topLevel || !windowManager_;
+    switch (change) {
+    case WindowChange::Shown:
+        SetWindowStates(window, false);
+        if (topLevel)
+            XMapRaised(d, window.Handle);
+        else
+            XMapWindow(d, window.Handle);
+        break;
+    case WindowChange::Hidden:
+        XUnmapWindow(d, window.Handle);
+        break;
+    case WindowChange::Moved: {
+        const PixelRect& b = window.Params.Bounds;
+        XMoveResizeWindow(d, window.Handle, b.Left, b.Top, Extent(b.Width()), Extent(b.Height()));
+        break;
+    }
+    case WindowChange::Restacked:
+        SetWindowStates(window, window.Visible);
+        XRaiseWindow(d, window.Handle);
+        break;
+    }
+    if (immediate && (change == WindowChange::Shown || change == WindowChange::Moved)) {
+        // The whole client area is invalid already: the exposures of the map or the move would
+        // only paint it a second time.
+        XSync(d, False);
+        DiscardExposures(window.Handle);
+    }
+    UpdateGrab();
+    XFlush(d);
+}
+
+void X11Backend::DiscardExposures(HWND handle) {
+    XEvent event;
+    while (XCheckTypedWindowEvent(x_->Dpy, handle, Expose, &event) != 0) {
+    }
+}
+
+bool X11Backend::IsFullScreen(const OwnWindow& window) {
+    const PixelSize screen = ScreenSize();
+    const PixelRect& b = window.Params.Bounds;
+    return (window.Params.Style & WS_CHILD) == 0 && window.TopMost && b.Left <= 0 && b.Top <= 0 &&
+           b.Right >= screen.Width && b.Bottom >= screen.Height;
+}
+
+void X11Backend::SetWindowStates(const OwnWindow& window, bool mapped) {
+    if ((window.Params.Style & WS_CHILD) != 0) return;
+    Display* d = x_->Dpy;
+    const X11Atoms& atoms = x_->Atoms;
+    const bool fullScreen = IsFullScreen(window);
+    if (!windowManager_) {
+        // Nobody to ask: the window places itself above the others and is left alone.
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = fullScreen ? True : False;
+        XChangeWindowAttributes(d, window.Handle, CWOverrideRedirect, &attributes);
+        return;
+    }
+    if (!mapped) {
+        // Read by the window manager when the window is mapped.
+        Atom states[2];
+        int count = 0;
+        if (fullScreen) states[count++] = atoms.NetWmStateFullscreen;
+        if (window.TopMost) states[count++] = atoms.NetWmStateAbove;
+        XChangeProperty(d, window.Handle, atoms.NetWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states), count);
+        return;
+    }
+    // A mapped window asks the window manager to change its states.
+    constexpr long kRemove = 0;
+    constexpr long kAdd = 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.Handle;
+    event.xclient.message_type = atoms.NetWmState;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = fullScreen ? kAdd : kRemove;
+    event.xclient.data.l[1] = static_cast<long>(atoms.NetWmStateFullscreen);
+    event.xclient.data.l[3] = 1; // from a normal application
+    XSendEvent(d, x_->Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    event.xclient.data.l[0] = window.TopMost ? kAdd : kRemove;
+    event.xclient.data.l[1] = static_cast<long>(atoms.NetWmStateAbove);
+    XSendEvent(d, x_->Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+void X11Backend::UpdateGrab() {
+    // The front-most shown, enabled, full-screen top-most window of ours takes every key and
+    // every move of the mouse, wherever the focus was.
+    HWND wanted = 0;
+    for (HWND root : Windows().Roots()) {
+        const OwnWindow* window = Windows().Find(root);
+        if (window != nullptr && window->Visible && window->Enabled && IsFullScreen(*window)) {
+            wanted = root;
+            break;
+        }
+    }
+    if (wanted == grabbing_) return;
+    Display* d = x_->Dpy;
+    if (grabbing_ != 0) {
+        XUngrabKeyboard(d, CurrentTime);
+        XUngrabPointer(d, CurrentTime);
+        grabbing_ = 0;
+    }
+    if (wanted == 0) return;
+    // Fails while the window is not viewable yet; its MapNotify tries again.
+    if (XGrabKeyboard(d, wanted, True, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess)
+        return;
+    XGrabPointer(d, wanted, True,
+                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask,
+                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    XSetInputFocus(d, wanted, RevertToPointerRoot, CurrentTime);
+    grabbing_ = wanted;
+}
+
+void X11Backend::NativeWindowDestroyed(HWND handle) {
+    XDestroyWindow(x_->Dpy, handle); // fails harmlessly when the server took it down already
+    if (grabbing_ == handle) {
+        grabbing_ = 0;
+        XUngrabKeyboard(x_->Dpy, CurrentTime);
+        XUngrabPointer(x_->Dpy, CurrentTime);
+    }
+    UpdateGrab();
+    XFlush(x_->Dpy);
+}
+
+void X11Backend::ShowPixels(const OwnWindow& window, const PixelRect& clientRect) {
+    uploader_->Put(window.Handle, windowGc_, window.Store.View(), clientRect, clientRect.Left,
+                   clientRect.Top);
+    XFlush(x_->Dpy);
+}
+
+bool X11Backend::EnableWindow(HWND handle, bool enable) {
+    const bool wasDisabled = QueuedBackend::EnableWindow(handle, enable);
+    if (const OwnWindow* window = Windows().Find(handle)) {
+        SelectInput(handle, window->Enabled);
+        UpdateGrab();
+        XFlush(x_->Dpy);
+    }
+    return wasDisabled;
+}
+
+bool X11Backend::SetWindowCaption(HWND handle, std::string_view caption) {
+    if (!QueuedBackend::SetWindowCaption(handle, caption)) return false;
+    SetNativeCaption(handle, std::string(caption));
+    XFlush(x_->Dpy);
+    return true;
+}
+
+// --- The foreground ----------------------------------------------------------------------------
+
+HWND X11Backend::GetForegroundWindow() {
+    if (windowManager_) {
+        const auto active = x_->NumberProperty(x_->Root, x_->Atoms.NetActiveWindow, XA_WINDOW);
+        return active && IsWindow(static_cast<HWND>(*active)) ? static_cast<HWND>(*active) : 0;
+    }
+    // Without a window manager: the top-level window that holds the input focus.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x_->Dpy, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return 0;
+    for (Window parent = x_->ParentOf(focus); parent != 0 && parent != x_->Root;
+         parent = x_->ParentOf(focus))
+        focus = parent;
+    return focus;
+}
+
+bool X11Backend::SetForegroundWindow(HWND handle) {
+    if (!IsWindow(handle)) return false;
+    Display* d = x_->Dpy;
+    if (IsOurs(handle)) BringToFront(handle);
+    if (windowManager_) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = handle;
+        event.xclient.message_type = x_->Atoms.NetActiveWindow;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 1; // from a normal application
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, x_->Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    } else {
+        XRaiseWindow(d, handle);
+        XSetInputFocus(d, handle, RevertToPointerRoot, CurrentTime); // fails if not viewable
+    }
+    XFlush(d);
+    return true;
+}
+
+// --- Screen and cursor -------------------------------------------------------------------------
+
+PixelSize X11Backend::ScreenSize() {
+    return {XDisplayWidth(x_->Dpy, x_->ScreenNo), XDisplayHeight(x_->Dpy, x_->ScreenNo)};
+}
+
+void X11Backend::CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) {
+    // On the root window through every window on it, as on the desktop's device context. A
+    // compositing manager would hide this under the windows it draws itself.
+    uploader_->Put(x_->Root, screenGc_, pixels, {0, 0, pixels.Width, pixels.Height}, x, y);
+    XFlush(x_->Dpy);
+}
+
+unsigned long X11Backend::CurrentCursor() const {
+    return cursorEmpty_ || cursorCount_ < 0 ? emptyCursor_ : arrowCursor_;
+}
+
+void X11Backend::ApplyCursors() {
+    for (const OwnWindow* window : Windows().FrontToBack())
+        if (!window->IsChild()) XDefineCursor(x_->Dpy, window->Handle, CurrentCursor());
+    XFlush(x_->Dpy);
+}
+
+int X11Backend::ShowCursor(bool show) {
+    cursorCount_ += show ? 1 : -1;
+    ApplyCursors();
+    return cursorCount_;
+}
+
+void X11Backend::SetEmptyCursor(bool empty) {
+    cursorEmpty_ = empty;
+    ApplyCursors();
+}
+
+// --- What X does not have ----------------------------------------------------------------------
+
+void X11Backend::SetScreenSaverRunning(bool /*running*/) {}
+
+std::string X11Backend::SystemDirectory() {
+    return {};
+}
+
+HMODULE X11Backend::LoadSystemLibrary(std::string_view /*path*/) {
+    return 0;
+}
+
+EntryPoint X11Backend::FindEntryPoint(HMODULE /*library*/, std::string_view /*name*/) {
+    return {};
+}
+
+void X11Backend::FreeSystemLibrary(HMODULE /*library*/) {}
+
+std::optional<HKEY> X11Backend::OpenUserKey(std::string_view /*path*/, RegistryAccess /*access*/) {
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> X11Backend::ReadRegistryInteger(HKEY /*key*/,
+                                                            std::string_view /*name*/) {
+    return std::nullopt;
+}
+
+std::optional<std::string> X11Backend::ReadRegistryString(HKEY /*key*/, std::string_view /*name*/) {
+    return std::nullopt;
+}
+
+void X11Backend::CloseKey(HKEY /*key*/) {}
+
+IconImage X11Backend::ProgramIcon() {
+    return {};
+}
+
+} // namespace tav
