@@ -189,23 +189,36 @@ private:
         return row_.data();
     }
 
-    // A row straight from the source: pixel j takes S[Index(j)].
+    // A row straight from the source: pixel j takes S[Index(j)]. Four pixels a step, since the
+    // loads through Index cannot be vectorised and the loop's own work would dominate.
     template <typename F>
     void CombineFrom(std::uint32_t* d, const std::uint32_t* s, int n, F Index) {
         switch (job_.Rop) {
         case SRCCOPY:
-            for (int j = 0; j < n; ++j) d[j] = s[Index(j)];
-            break;
+            return Gather(d, s, n, Index, [](std::uint32_t, std::uint32_t v) { return v; });
         case SRCAND:
-            for (int j = 0; j < n; ++j) d[j] &= s[Index(j)];
-            break;
+            return Gather(d, s, n, Index, [](std::uint32_t o, std::uint32_t v) { return o & v; });
         case SRCPAINT:
-            for (int j = 0; j < n; ++j) d[j] |= s[Index(j)];
-            break;
+            return Gather(d, s, n, Index, [](std::uint32_t o, std::uint32_t v) { return o | v; });
         default:
-            for (int j = 0; j < n; ++j)
-                d[j] = Rop3(job_.Rop, job_.Pattern, s[Index(j)], d[j]) & kRgbMask;
+            return Gather(d, s, n, Index, [this](std::uint32_t o, std::uint32_t v) {
+                return Rop3(job_.Rop, job_.Pattern, v, o) & kRgbMask;
+            });
         }
+    }
+
+    template <typename F, typename G>
+    static void Gather(std::uint32_t* d, const std::uint32_t* s, int n, F Index, G Op) {
+        int j = 0;
+        for (; j + 4 <= n; j += 4) {
+            std::uint32_t v0 = s[Index(j)], v1 = s[Index(j + 1)], v2 = s[Index(j + 2)],
+                          v3 = s[Index(j + 3)];
+            d[j] = Op(d[j], v0);
+            d[j + 1] = Op(d[j + 1], v1);
+            d[j + 2] = Op(d[j + 2], v2);
+            d[j + 3] = Op(d[j + 3], v3);
+        }
+        for (; j < n; ++j) d[j] = Op(d[j], s[Index(j)]);
     }
 
     void Combine(std::uint32_t* d, const std::uint32_t* s, int n) {
