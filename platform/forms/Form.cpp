@@ -246,22 +246,22 @@ void TForm::CreateHandle() {
     window.Proc = [this](HWND h, UINT m, WPARAM w, LPARAM l) {
         return WindowProcedure(h, m, w, l);
     };
-    Backend& system = System();
-    const HWND made = system.CreateWnd(window);
-    if (made == 0) {
-        handle_ = 0;
-        return;
-    }
-    handle_ = made;
-    // The system may have taken a frame out of the rectangle: the client keeps its size.
+    // What the form wants, before the system's first messages report what it made.
     const std::int32_t clientWidth = ClientWidth();
     const std::int32_t clientHeight = ClientHeight();
+    std::int32_t left = params.X;
+    std::int32_t top = params.Y;
+    Backend& system = System();
+    creating_ = true;
+    const HWND made = system.CreateWnd(window);
+    creating_ = false;
+    handle_ = made;
+    if (made == 0) return;
+    // The system may have taken a frame out of the rectangle: the client keeps its size.
     const auto outer = system.GetWindowRect(made);
     const auto client = system.GetClientRect(made);
     if (outer && client) {
         frame_ = {outer->Width() - client->Width(), outer->Height() - client->Height()};
-        std::int32_t left = Left();
-        std::int32_t top = Top();
         const std::int32_t width = clientWidth + frame_.X;
         const std::int32_t height = clientHeight + frame_.Y;
         if (position_ == TPosition::poScreenCenter) {

@@ -202,7 +202,8 @@ private:
     TControl* mouseControl_ = nullptr; // the control that a held button went down on
 
     HWND handle_ = 0;
-    TPoint frame_; // outer size minus client size, once the window exists
+    bool creating_ = false; // CreateWnd is under way
+    TPoint frame_;          // outer size minus client size, once the window exists
     bool syncing_ = false;
     TBitmap store_;
     bool painting_ = false;

@@ -35,7 +35,7 @@ private:
 } // namespace
 
 LRESULT TForm::WindowProcedure(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
-    if (Msg == WM_CREATE) handle_ = Window; // before CreateWnd returns
+    if (handle_ == 0 && creating_) handle_ = Window; // messages before CreateWnd returns
     if (Msg == CM_RELEASE) {
         Free(); // nothing of the form may be touched after this
         return 0;

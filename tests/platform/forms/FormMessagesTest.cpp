@@ -168,5 +168,23 @@ TEST_F(FormMessagesTest, ScreenCentredFormIsPlacedWhenItsWindowIsMade) {
     EXPECT_EQ(form->Canvas().Target().Width(), 640);
 }
 
+TEST_F(FormMessagesTest, AFramedWindowKeepsTheClientSizeOfTheForm) {
+    System.CaptionFrame = {8, 30};
+    TfrmTest* form = MakeForm<TfrmTest>(&App);
+    form->SetBorderStyle(TBorderStyle::bsDialog);
+    form->SetPosition(TPosition::poScreenCenter);
+    form->SetClientWidth(412);
+    form->SetClientHeight(289);
+    form->Show();
+    EXPECT_EQ(System.GetWindowRect(form->Handle()), (PixelRect{110, 80, 530, 399}));
+    EXPECT_EQ(form->BoundsRect(), Rect(110, 80, 530, 399));
+    EXPECT_EQ(form->ClientWidth(), 412);
+    EXPECT_EQ(form->ClientHeight(), 289);
+    EXPECT_EQ(form->imgStage->BoundsRect(), Rect(0, 0, 412, 289));
+    form->SetClientWidth(300);
+    EXPECT_EQ(form->Width(), 308);
+    EXPECT_EQ(form->Canvas().Target().Width(), 300);
+}
+
 } // namespace
 } // namespace tav::formtest

@@ -10,6 +10,8 @@
 #include "platform/seam/Messages.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +42,29 @@ public:
         Texts.push_back({std::string(Text), {X, Y}, Clip, std::string(Font), PixelHeight, Colour});
     }
 
+    // A frame to report around the client area of windows with a caption, as a real system
+    // draws one; the headless system has none.
+    PixelSize CaptionFrame;
+
+    std::optional<PixelRect> GetClientRect(HWND Window) override {
+        auto client = HeadlessBackend::GetClientRect(Window);
+        if (client && captioned_.contains(Window)) {
+            client->Right -= CaptionFrame.Width;
+            client->Bottom -= CaptionFrame.Height;
+        }
+        return client;
+    }
+
 protected:
     HWND NewNativeWindow(const OwnWindow& Window) override {
         Created.push_back(Window.Params);
-        return HeadlessBackend::NewNativeWindow(Window);
+        const HWND made = HeadlessBackend::NewNativeWindow(Window);
+        if ((Window.Params.Style & WS_CAPTION) != 0) captioned_.insert(made);
+        return made;
     }
+
+private:
+    std::set<HWND> captioned_;
 };
 
 // Registers the binary form of a text form for its class.
