@@ -93,6 +93,8 @@ cmake --preset win64 "${werror[@]}"
 wineserver -k 2>/dev/null || true
 start_xvfb
 [ -d "$WINEPREFIX" ] || wine wineboot --init >/dev/null 2>&1 || true
+# Without a window manager, wine waits two seconds for one at every hidden window.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 wineserver -p 2>/dev/null || true
 cmake --build --preset win64
 run_ctest win64
