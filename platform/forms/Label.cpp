@@ -21,6 +21,7 @@ const TPropList& TLabel::PublishedProperties() const {
             P::Boolean("AutoSize", &L::AutoSize, &L::SetAutoSize).Default(true),
             P::String("Caption", &L::Caption, &L::SetCaption),
             P::Color("Color", &L::Color, &L::SetColor).Stored(&L::IsColorStored),
+            P::Boolean("Enabled", &L::Enabled, &L::SetEnabled).Default(true),
             P::Object("Font", &L::FontObject).Stored(&L::IsFontStored),
             P::Boolean("ParentColor", &L::ParentColor, &L::SetParentColor).Default(true),
             P::Boolean("ParentFont", &L::ParentFont, &L::SetParentFont).Default(true),

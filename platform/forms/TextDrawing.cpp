@@ -9,7 +9,8 @@ namespace tav {
 
 TPoint TextExtent(const TFont& Font, std::string_view Text) {
     if (!Application || Text.empty()) return {};
-    const PixelSize size = Application->System().MeasureText(Text, Font.Name(), Font.PixelHeight());
+    const PixelSize size =
+        Application->System().MeasureTextLine(Text, Font.Name(), Font.PixelHeight());
     return {size.Width, size.Height};
 }
 
@@ -22,8 +23,8 @@ void TextOut(TCanvas& Canvas, int X, int Y, std::string_view Text, const TFont& 
     if (!IntersectRect(area, Rect(X, Y, X + extent.X, Y + extent.Y), Canvas.ClipRect())) return;
     const PixelView pixels{target.MutablePixelRow(0), target.Width(), target.Height(),
                            static_cast<std::int32_t>(target.PixelStride())};
-    Application->System().DrawText(pixels, {area.Left, area.Top, area.Right, area.Bottom}, X, Y,
-                                   Text, Font.Name(), Font.PixelHeight(), ColorToPixel(Color));
+    Application->System().DrawTextLine(pixels, {area.Left, area.Top, area.Right, area.Bottom}, X, Y,
+                                       Text, Font.Name(), Font.PixelHeight(), ColorToPixel(Color));
     if (Canvas.OnChange) Canvas.OnChange(area);
     target.Changed();
 }

@@ -150,18 +150,19 @@ public:
 
     // --- Text -----------------------------------------------------------------------------
 
+    // (Named apart from the system's DrawText, which the Win32 headers make a macro.)
     // Draws one line of `text` (single-byte characters) in the named font, its cell's top-left
     // at (x, y) of `target`, clipped to `clip`; `pixelHeight` is the characters' height
     // without the font's internal leading, `colour` 0x00RRGGBB. A backend without a font
     // rasteriser draws nothing.
-    virtual void DrawText(const PixelView& /*target*/, const PixelRect& /*clip*/,
-                          std::int32_t /*x*/, std::int32_t /*y*/, std::string_view /*text*/,
-                          std::string_view /*fontName*/, std::int32_t /*pixelHeight*/,
-                          std::uint32_t /*colour*/) {}
-    // The size of the cell that DrawText fills for that line. Without a rasteriser every
+    virtual void DrawTextLine(const PixelView& /*target*/, const PixelRect& /*clip*/,
+                              std::int32_t /*x*/, std::int32_t /*y*/, std::string_view /*text*/,
+                              std::string_view /*fontName*/, std::int32_t /*pixelHeight*/,
+                              std::uint32_t /*colour*/) {}
+    // The size of the cell that DrawTextLine fills for that line. Without a rasteriser every
     // character advances half the pixel height, rounded up, and the line is pixelHeight high.
-    virtual PixelSize MeasureText(std::string_view text, std::string_view /*fontName*/,
-                                  std::int32_t pixelHeight) {
+    virtual PixelSize MeasureTextLine(std::string_view text, std::string_view /*fontName*/,
+                                      std::int32_t pixelHeight) {
         const std::int32_t advance = (pixelHeight + 1) / 2;
         return {advance * static_cast<std::int32_t>(text.size()), pixelHeight};
     }

@@ -36,9 +36,9 @@ public:
     };
     std::vector<TextCall> Texts;
 
-    void DrawText(const PixelView&, const PixelRect& Clip, std::int32_t X, std::int32_t Y,
-                  std::string_view Text, std::string_view Font, std::int32_t PixelHeight,
-                  std::uint32_t Colour) override {
+    void DrawTextLine(const PixelView&, const PixelRect& Clip, std::int32_t X, std::int32_t Y,
+                      std::string_view Text, std::string_view Font, std::int32_t PixelHeight,
+                      std::uint32_t Colour) override {
         Texts.push_back({std::string(Text), {X, Y}, Clip, std::string(Font), PixelHeight, Colour});
     }
 
