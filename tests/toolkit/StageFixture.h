@@ -1,0 +1,74 @@
+// What the sprite and stage tests share: a headless system that keeps every rectangle shown,
+// an application on it, a white form, pictures drawn from rows of letters, and sprites and
+// boxes made from them.
+#pragma once
+
+#include "backends/headless/HeadlessBackend.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/graphics/Bitmap.h"
+#include "toolkit/Spritbox.h"
+#include "toolkit/Spriteob.h"
+
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav::stagetest {
+
+class StageBackend : public HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+
+    // Each rectangle of a window's store shown on the screen, in order.
+    std::vector<PixelRect> Presented;
+
+    void Present(HWND Window, const PixelRect& Rect) override {
+        Presented.push_back(Rect);
+        HeadlessBackend::Present(Window, Rect);
+    }
+};
+
+// A picture from rows of letters: '.' black (transparent for the sprites), 'r' red,
+// 'g' green, 'b' blue, 'y' yellow, 'w' white.
+std::unique_ptr<TBitmap> PictureOf(std::initializer_list<std::string_view> Rows);
+// Width x Height of one colour.
+std::unique_ptr<TBitmap> Filled(int Width, int Height, TColor Color);
+
+// The letter of a canvas pixel, as PictureOf writes it ('?' for other colours).
+char LetterAt(TCanvas& Canvas, int X, int Y);
+// The letters of a rectangle of a canvas, one string a row.
+std::vector<std::string> LettersOf(TCanvas& Canvas, const TRect& Area);
+
+inline bool operator==(const PixelRect& A, const PixelRect& B) {
+    return A.Left == B.Left && A.Top == B.Top && A.Right == B.Right && A.Bottom == B.Bottom;
+}
+
+class StageTest : public ::testing::Test {
+protected:
+    StageTest();
+
+    // A borderless white form of Width x Height at the screen's top-left corner, shown and
+    // painted; the screen behind is black.
+    TForm* MakeForm(int Width = 200, int Height = 150);
+    // A box on Form at Bounds whose picture is a bitmap of its size in one colour.
+    TSpriteBox* MakeBox(TForm* Form, const TRect& Bounds, TColor Background = clWhite);
+    // A sprite owned by Owner with one frame for each picture, named "a", "b", "c", ...; it
+    // shows frame 0 when asked to be Visible (and stays hidden without a frame otherwise).
+    TSprite* MakeSprite(TComponent* Owner, std::initializer_list<const TBitmap*> Frames,
+                        bool Visible = false);
+
+    void Pump() { App.ProcessMessages(); }
+    // Handles messages, waiting as the application's loop does, until Ms virtual
+    // milliseconds have passed.
+    void RunFor(std::uint32_t Ms);
+    std::uint32_t NowMs() const { return static_cast<std::uint32_t>(System.ElapsedUs() / 1000); }
+
+    StageBackend System;
+    TApplication App{System};
+};
+
+} // namespace tav::stagetest

@@ -1,0 +1,163 @@
+// The sprite box's drawing: its paint handler, redraw requests composed in the frames'
+// scratch bitmap, the clipping of the parent form's canvas to the box, and the projection.
+#include "platform/forms/Form.h"
+#include "toolkit/Sprframe.h"
+#include "toolkit/Spritbox.h"
+#include "toolkit/Sprsqnce.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tav {
+
+namespace {
+
+// Round(Scale x Size), an exact half to even, kept within the 32-bit range.
+int ScaledSize(const Real6& Scale, int Size) {
+    const long double scaled = Scale.ToExtended() * Size;
+    constexpr long double limit = std::numeric_limits<int>::max();
+    return static_cast<int>(RoundHalfEven(std::clamp(scaled, -limit, limit)));
+}
+
+int Clamped(std::int64_t Value) {
+    return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+// (PX, PY) with the projected size.
+TRect ProjectedRect(const TThreeD& ThreeD, int X, int Y, int Z, int Width, int Height,
+                    Real6& Scale) {
+    int px = 0;
+    int py = 0;
+    ThreeD.Project(X, Y, Z, px, py, Scale);
+    return Rect(px, py, Clamped(std::int64_t{px} + ScaledSize(Scale, Width)),
+                Clamped(std::int64_t{py} + ScaledSize(Scale, Height)));
+}
+
+// ClipToBox for as long as it lives.
+class TClipScope {
+public:
+    explicit TClipScope(TSpriteBox& Box) : box_(Box) { box_.ClipToBox(); }
+    ~TClipScope() { box_.RestoreClip(); }
+    TClipScope(const TClipScope&) = delete;
+    TClipScope& operator=(const TClipScope&) = delete;
+
+private:
+    TSpriteBox& box_;
+};
+
+} // namespace
+
+TCanvas* TSpriteBox::FormCanvas() const {
+    auto* form = dynamic_cast<TForm*>(Parent());
+    return form ? &form->Canvas() : nullptr;
+}
+
+void TSpriteBox::ClipToBox() {
+    TCanvas* canvas = FormCanvas();
+    if (!canvas || clipActive_) return;
+    clipActive_ = true;
+    savedClip_ = canvas->ClipRect();
+    savedHadRegion_ = canvas->HasClipRegion();
+    canvas->SelectClipRect(BoundsRect());
+}
+
+void TSpriteBox::RestoreClip() {
+    TCanvas* canvas = FormCanvas();
+    if (!canvas || !clipActive_) return;
+    clipActive_ = false;
+    // A canvas that had no clip region gets none back, so that it keeps following its size.
+    if (savedHadRegion_)
+        canvas->SelectClipRect(savedClip_);
+    else
+        canvas->SelectNoClip();
+}
+
+void TSpriteBox::Paint() {
+    TImage::Paint();
+    TCanvas* canvas = FormCanvas();
+    if (!canvas) return;
+    const TRect origin = Rect(Left(), Top(), Width(), Height());
+    const int count = SpriteCount();
+    for (int i = 0; i < count; ++i) {
+        TVSprite& sprite = *Sprites(i);
+        if (!sprite.Visible()) continue;
+        TClipScope clip(*this);
+        if (!threeD_->Enabled()) {
+            sprite.Draw(*canvas, sprite.GetX(), sprite.GetY(), origin);
+            continue;
+        }
+        int px = 0;
+        int py = 0;
+        Real6 scale;
+        threeD_->Project(sprite.GetX(), sprite.GetY(), sprite.GetZ(), px, py, scale);
+        // At or behind the viewer's plane (no scale, or a negative one) nothing is seen, as
+        // the redraw requests leave such sprites out.
+        if (scale.ToExtended() > 0) sprite.DrawScaled(*canvas, px, py, origin, scale);
+    }
+}
+
+void TSpriteBox::RedrawRect(const TRect& Area, int Z) {
+    TRect area = Area;
+    if (threeD_->Enabled() && Z != NoProjection) {
+        Real6 scale;
+        area = ProjectedRect(*threeD_, Area.Left, Area.Top, Z, Area.Width(), Area.Height(), scale);
+    }
+    TBitmap* temp = TempBitmap();
+    if (!temp || temp->Empty() || !FormCanvas()) return;
+    // Only what lies inside the box reaches the form; an area larger than the scratch bitmap
+    // (a scale above 1 in 3D, or a caller's large request) is composed in pieces of its size.
+    TRect inside;
+    if (!IntersectRect(inside, area, Rect(0, 0, Width(), Height()))) return;
+    const int pieceWidth = temp->Width();
+    const int pieceHeight = temp->Height();
+    for (int top = inside.Top; top < inside.Bottom; top += pieceHeight)
+        for (int left = inside.Left; left < inside.Right; left += pieceWidth)
+            Compose(Rect(left, top, std::min(inside.Right, left + pieceWidth),
+                         std::min(inside.Bottom, top + pieceHeight)));
+}
+
+void TSpriteBox::Compose(const TRect& Area) {
+    TCanvas& temp = TempBitmap()->Canvas();
+    const int width = Area.Width();
+    const int height = Area.Height();
+    const TRect origin = Rect(0, 0, width, height);
+    DrawBackground(temp, Area);
+    if (!threeD_->Enabled()) {
+        for (TVSprite* sprite : sprites_.VisibleIn(Area))
+            sprite->Draw(temp, sprite->GetX() - Area.Left, sprite->GetY() - Area.Top, origin);
+    } else {
+        const int count = SpriteCount();
+        for (int i = 0; i < count; ++i) {
+            TVSprite& sprite = *Sprites(i);
+            if (!sprite.Visible()) continue;
+            Real6 scale;
+            const TRect projected =
+                ProjectedRect(*threeD_, sprite.GetX(), sprite.GetY(), sprite.GetZ(),
+                              sprite.GetWidth(), sprite.GetHeight(), scale);
+            TRect common;
+            if (IntersectRect(common, projected, Area))
+                sprite.DrawScaled(temp, projected.Left - Area.Left, projected.Top - Area.Top,
+                                  origin, scale);
+        }
+    }
+    TClipScope clip(*this);
+    BitBlt(*FormCanvas(), Left() + Area.Left, Top() + Area.Top, width, height, &temp, 0, 0,
+           SRCCOPY);
+}
+
+void TSpriteBox::DrawBackground(TCanvas& Target, const TRect& Area) {
+    const int width = Area.Width();
+    const int height = Area.Height();
+    auto* picture = dynamic_cast<TBitmap*>(Picture().Graphic());
+    // Where the picture has no pixels (none at all, an empty one, or beyond its edge) the
+    // stage is black.
+    const bool covered = picture && Area.Left >= 0 && Area.Top >= 0 &&
+                         Area.Right <= picture->Width() && Area.Bottom <= picture->Height();
+    if (!covered) BitBlt(Target, 0, 0, width, height, nullptr, 0, 0, BLACKNESS);
+    if (picture && !picture->Empty())
+        BitBlt(Target, 0, 0, width, height, &picture->Canvas(), Area.Left, Area.Top, SRCCOPY);
+    Target.SetCopyMode(SRCCOPY);
+}
+
+} // namespace tav

@@ -1,0 +1,48 @@
+// Hit testing: at the end of every Place of a visible sprite, the sprite compares itself with
+// the other visible sprites of its box.
+#include "toolkit/MaskOverlap.h"
+#include "toolkit/Spritbox.h"
+#include "toolkit/Spriteob.h"
+
+namespace tav {
+
+namespace {
+
+// Where the overlap I lies in the sprite's mask strip.
+struct TMaskPart {
+    const TBitmap* Mask;
+    int X;
+    int Y;
+};
+
+TMaskPart PartOf(const TSprite& Sprite, const TRect& I) {
+    const TFrame& frame = *Sprite.FrameList()->Frames(Sprite.FrameIndex());
+    return {Sprite.CurrentMask(), I.Left - Sprite.GetLeft() + frame.StripLeft(),
+            I.Top - Sprite.GetTop() + frame.StripTop()};
+}
+
+// Two sprites hit where both their frames are opaque at the same pixel: that is what a user
+// sees touch. The masks are read as they are stored, unmirrored.
+bool PixelsMeet(const TSprite& S, const TSprite& O, const TRect& I) {
+    const TMaskPart s = PartOf(S, I);
+    const TMaskPart o = PartOf(O, I);
+    return OpaqueOverlap(*s.Mask, s.X, s.Y, *o.Mask, o.X, o.Y, I.Width(), I.Height());
+}
+
+} // namespace
+
+void TSprite::CheckHits() {
+    if (!OnHit) return;
+    if (hitTest_ != THitTest::htRect && hitTest_ != THitTest::htPixel) return;
+    if (!spriteBox_) return;
+    const int count = spriteBox_->SpriteCount();
+    for (int i = 0; i < count; ++i) {
+        auto* other = dynamic_cast<TSprite*>(spriteBox_->Sprites(i));
+        if (!other || other == this || !other->Visible()) continue;
+        TRect overlap;
+        if (!IntersectRect(overlap, other->GetBoundsRect(), GetBoundsRect())) continue;
+        if (hitTest_ == THitTest::htRect || PixelsMeet(*this, *other, overlap)) OnHit(this, other);
+    }
+}
+
+} // namespace tav
