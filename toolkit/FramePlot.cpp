@@ -19,6 +19,7 @@ bool FitsInt(std::int64_t Value) {
 constexpr std::int64_t MaxExtent = std::int64_t{1} << 30;
 
 std::int64_t ScaledSize(int Size, long double Scale) {
+    if (Scale == 1.0L) return Size; // the usual case, without the rounding's cost
     long double scaled = Size * Scale;
     if (!(scaled > -static_cast<long double>(MaxExtent))) return -(MaxExtent + 1);
     if (!(scaled < static_cast<long double>(MaxExtent))) return MaxExtent + 1;
@@ -41,28 +42,34 @@ void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, b
     }
     TRect dest = Rect(X, Y, static_cast<int>(right), static_cast<int>(bottom));
     if (Transparent && width == FrameWidth() && height == FrameHeight() && width > 0 &&
-        height > 0 && Clean() && InsideStrips()) {
-        TBitmap& target = Canvas.Target();
-        bool plainTarget = &target != &StripBitmap() && &target != &MaskBitmap() &&
-                           !target.Monochrome() &&
-                           ColorToPixel(Canvas.BackgroundColor()) == 0xFFFFFF &&
-                           ColorToPixel(Canvas.TextColor()) == 0;
-        if (plainTarget) {
-            TRect area;
-            if (IntersectRect(area, Canvas.ClipRect(), dest)) {
-                TBitmapImage& pixels = target.MutableImage();
-                PlotOpaqueRuns(CurrentRuns(), StripBitmap().Image(),
-                               TRunPlacement{StripRect(), X, Y, MirrorX, MirrorY}, pixels, area);
-                if (Canvas.OnChange) Canvas.OnChange(area);
-                target.Changed();
-            }
-            Canvas.SetCopyMode(lastMode);
-            return;
-        }
+        height > 0 && PlotRuns(Canvas, dest, MirrorX, MirrorY)) {
+        Canvas.SetCopyMode(lastMode);
+        return;
     }
     if (MirrorX) std::swap(dest.Left, dest.Right);
     if (MirrorY) std::swap(dest.Top, dest.Bottom);
     PlotExByRecipe(Canvas, dest, Transparent);
+}
+
+bool TFrame::PlotRuns(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY) {
+    if (!Clean() || !InsideStrips()) return false;
+    TBitmap& target = Canvas.Target();
+    auto isPixel = [](TColor Color, TColor Plain, std::uint32_t Pixel) {
+        return Color == Plain || ColorToPixel(Color) == Pixel;
+    };
+    if (&target == &StripBitmap() || &target == &MaskBitmap() || target.Monochrome() ||
+        !isPixel(Canvas.BackgroundColor(), clWhite, 0xFFFFFF) ||
+        !isPixel(Canvas.TextColor(), clBlack, 0))
+        return false;
+    const TOpaqueRuns& runs = CurrentRuns();
+    TRect area;
+    if (runs.Empty() || !IntersectRect(area, Canvas.ClipRect(), Dest)) return true;
+    PlotOpaqueRuns(runs, StripBitmap().Image(),
+                   TRunPlacement{StripRect(), Dest.Left, Dest.Top, MirrorX, MirrorY},
+                   target.MutableImage(), area);
+    if (Canvas.OnChange) Canvas.OnChange(area);
+    target.Changed();
+    return true;
 }
 
 void TFrame::PlotExByRecipe(TCanvas& Canvas, const TRect& Dest, bool Transparent) {

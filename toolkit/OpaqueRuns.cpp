@@ -79,12 +79,15 @@ void PlotOpaqueRuns(const TOpaqueRuns& Runs, const TBitmapImage& Strip, const TR
     // Destination columns are X + c for frame column c (mirrored: X + width - 1 - c).
     int clipLow = Clip.Left - Where.X;
     int clipHigh = Clip.Right - Where.X;
+    if (Runs.Empty()) return;
     for (int row = firstRow; row < endRow; ++row) {
         int sourceRow = Where.MirrorY ? height - 1 - row : row;
+        std::span<const TOpaqueRun> runs = Runs.Row(sourceRow);
+        if (runs.empty()) continue;
         const std::uint32_t* source =
             Strip.Pixels.data() + Strip.Offset(Where.Area.Left, Where.Area.Top + sourceRow);
         std::uint32_t* dest = Dest.Pixels.data() + Dest.Offset(0, Where.Y + row);
-        for (TOpaqueRun run : Runs.Row(sourceRow)) {
+        for (TOpaqueRun run : runs) {
             int start = run.Start;
             int end = run.Start + run.Length;
             if (!Where.MirrorX) {

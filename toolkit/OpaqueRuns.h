@@ -24,6 +24,7 @@ public:
     static TOpaqueRuns FromMask(const TBitmapImage& Mask, const TRect& Area);
 
     int Width() const { return width_; }
+    bool Empty() const { return runs_.empty(); }
     int Height() const { return static_cast<int>(rowStart_.size()) - 1; }
     std::span<const TOpaqueRun> Row(int Y) const {
         auto y = static_cast<std::size_t>(Y);

@@ -155,15 +155,6 @@ void TFrame::ResizeTempBitmap() {
     if (temp.Height() < height) temp.SetHeight(height);
 }
 
-bool TFrame::InsideStrips() const {
-    if (stripLeft_ < 0 || stripTop_ < 0 || frameWidth_ < 0 || frameHeight_ < 0) return false;
-    TRect r = StripRect();
-    const TBitmapImage& strip = frameList_->Strip().Image();
-    const TBitmapImage& mask = frameList_->Mask().Image();
-    return r.Right <= std::min(strip.Width, mask.Width) &&
-           r.Bottom <= std::min(strip.Height, mask.Height);
-}
-
 bool TFrame::Clean() const {
     return cleanAt_ == frameList_->OutsideChanges();
 }

@@ -11,6 +11,7 @@
 #include "toolkit/OpaqueRuns.h"
 #include "toolkit/PersistentList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -218,5 +219,15 @@ private:
     std::uint64_t outsideChanges_ = 0;
     std::uint64_t changes_ = 0;
 };
+
+// Inline: every draw asks it.
+inline bool TFrame::InsideStrips() const {
+    if (stripLeft_ < 0 || stripTop_ < 0 || frameWidth_ < 0 || frameHeight_ < 0) return false;
+    TRect r = StripRect();
+    const TBitmapImage& strip = frameList_->Strip().Image();
+    const TBitmapImage& mask = frameList_->Mask().Image();
+    return r.Right <= std::min(strip.Width, mask.Width) &&
+           r.Bottom <= std::min(strip.Height, mask.Height);
+}
 
 } // namespace tav

@@ -1,0 +1,269 @@
+// Frame speed, each beside SDL2 doing the same job in the same run: drawing a banner frame
+// transparent and unscaled onto a 1024 x 768 screen (SDL: a colour-keyed blit, RLE-accelerated
+// for the banner frames, plain for a noise-like frame), reading the stored frame list with
+// its masks (SDL: decoding the strip BMP and converting it to 32 bits), and changing the
+// transparent colour of the stored list. After the run a table gives every ratio with its
+// target, from CPU times.
+#include "platform/classes/Streams.h"
+#include "platform/graphics/Canvas.h"
+#include "toolkit/Sprframe.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tav {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kAt = 100; // where frames are drawn
+
+// The stored frame list of the screensaver, found beside this file's folder.
+const Bytes& StoredFrameList() {
+    static const Bytes data = [] {
+        std::string here = __FILE__;
+        std::string root = here.substr(0, here.rfind("/bench/"));
+        std::ifstream file(root + "/resources/pictures/framelist.data", std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }();
+    return data;
+}
+
+// The strip BMP inside the stored list: after the count, twelve records and the length.
+const std::uint8_t* StripFile(std::size_t& Size) {
+    const Bytes& data = StoredFrameList();
+    std::size_t at = 2 + 12 * 90;
+    Size = data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) |
+           (static_cast<std::size_t>(data[at + 3]) << 24);
+    return data.data() + at + 4;
+}
+
+std::unique_ptr<TFrameList> ReadStored() {
+    auto list = std::make_unique<TFrameList>(clBlack);
+    const Bytes& data = StoredFrameList();
+    TReadOnlyMemoryStream stream(data.data(), data.size());
+    list->ReadData(stream);
+    return list;
+}
+
+SDL_Surface* SurfaceOf(TBitmap& Bitmap) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(
+        Bitmap.MutablePixelRow(0), Bitmap.Width(), Bitmap.Height(), 32,
+        static_cast<int>(Bitmap.PixelStride() * 4), SDL_PIXELFORMAT_XRGB8888);
+}
+
+// A frame's picture as a surface of its own, black being the colour key.
+SDL_Surface* FrameSurface(const TFrame& Frame, bool Rle) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, Frame.FrameWidth(), Frame.FrameHeight(), 32, SDL_PIXELFORMAT_XRGB8888);
+    const TBitmapImage& strip = Frame.StripBitmap().Image();
+    for (int y = 0; y < Frame.FrameHeight(); ++y)
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                    &strip.Pixels[strip.Offset(Frame.StripLeft(), Frame.StripTop() + y)],
+                    static_cast<std::size_t>(Frame.FrameWidth()) * 4);
+    SDL_SetColorKey(surface, SDL_TRUE, 0);
+    SDL_SetSurfaceRLE(surface, Rle ? 1 : 0);
+    return surface;
+}
+
+struct TScreen {
+    TBitmap Bitmap;
+    SDL_Surface* Surface;
+    TScreen() {
+        Bitmap.SetSize(kScreenWidth, kScreenHeight);
+        TBitmapImage& image = Bitmap.MutableImage();
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                image.Pixels[image.Offset(x, y)] = 0x406080 + static_cast<std::uint32_t>(x % 64);
+        Surface = SurfaceOf(Bitmap);
+    }
+    ~TScreen() { SDL_FreeSurface(Surface); }
+};
+
+TScreen& Screen() {
+    static TScreen screen;
+    return screen;
+}
+
+// A frame as wide and high as TEKST03 whose pixels are black (transparent) or a random
+// colour at random, half and half.
+std::unique_ptr<TFrameList> NoiseList() {
+    auto list = std::make_unique<TFrameList>(clBlack);
+    TBitmap picture;
+    picture.SetSize(665, 57);
+    std::mt19937 random(5);
+    TBitmapImage& image = picture.MutableImage();
+    for (std::uint32_t& pixel : image.Pixels) pixel = random() % 2 ? 0 : random() & 0xFFFFFF;
+    list->AddPicture("noise", picture);
+    return list;
+}
+
+double TransparentShare(const TFrame& Frame) {
+    int transparent = 0;
+    TRect r = Frame.StripRect();
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) transparent += Frame.MaskBitmap().Image().Bit(x, y);
+    return static_cast<double>(transparent) / (r.Width() * r.Height());
+}
+
+void PlotFrame(benchmark::State& State, TFrame& Frame) {
+    TCanvas& canvas = Screen().Bitmap.Canvas();
+    for (auto _ : State) Frame.PlotEx(canvas, kAt, kAt, false, false, true, 1.0L);
+    State.SetItemsProcessed(State.iterations() * Frame.FrameWidth() * Frame.FrameHeight());
+    State.counters["transparent_share"] = TransparentShare(Frame);
+}
+
+void SdlBlitFrame(benchmark::State& State, const TFrame& Frame, bool Rle) {
+    SDL_Surface* surface = FrameSurface(Frame, Rle);
+    SDL_Rect dest{kAt, kAt, Frame.FrameWidth(), Frame.FrameHeight()};
+    SDL_BlitSurface(surface, nullptr, Screen().Surface, &dest); // encodes the runs
+    for (auto _ : State) {
+        SDL_Rect at = dest;
+        SDL_BlitSurface(surface, nullptr, Screen().Surface, &at);
+    }
+    State.SetItemsProcessed(State.iterations() * Frame.FrameWidth() * Frame.FrameHeight());
+    SDL_FreeSurface(surface);
+}
+
+TFrameList& Stored() {
+    static std::unique_ptr<TFrameList> list = ReadStored();
+    return *list;
+}
+
+TFrameList& Noise() {
+    static std::unique_ptr<TFrameList> list = NoiseList();
+    return *list;
+}
+
+// --- drawing: State.range(0) is the frame index of the stored list ---
+
+void BM_PlotBanner(benchmark::State& State) {
+    PlotFrame(State, *Stored().Frames(static_cast<int>(State.range(0))));
+}
+
+void BM_SdlRleBlitBanner(benchmark::State& State) {
+    SdlBlitFrame(State, *Stored().Frames(static_cast<int>(State.range(0))), true);
+}
+
+void BM_PlotNoise(benchmark::State& State) {
+    PlotFrame(State, *Noise().Frames(0));
+}
+
+void BM_SdlColorKeyBlitNoise(benchmark::State& State) {
+    SdlBlitFrame(State, *Noise().Frames(0), false);
+}
+
+void BM_SdlRleBlitNoise(benchmark::State& State) {
+    SdlBlitFrame(State, *Noise().Frames(0), true);
+}
+
+// --- reading ---
+
+void BM_ReadStoredList(benchmark::State& State) {
+    for (auto _ : State) {
+        std::unique_ptr<TFrameList> list = ReadStored();
+        benchmark::DoNotOptimize(list->Mask().Image().Bits.data());
+    }
+}
+
+void BM_SdlDecodeStrip(benchmark::State& State) {
+    std::size_t size = 0;
+    const std::uint8_t* file = StripFile(size);
+    for (auto _ : State) {
+        SDL_Surface* decoded = SDL_LoadBMP_RW(SDL_RWFromConstMem(file, static_cast<int>(size)), 1);
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_XRGB8888, 0);
+        benchmark::DoNotOptimize(converted->pixels);
+        SDL_FreeSurface(converted);
+        SDL_FreeSurface(decoded);
+    }
+}
+
+// --- changing the transparent colour: back and forth between black and a lettering colour ---
+
+void BM_SetTransparentColor(benchmark::State& State) {
+    std::unique_ptr<TFrameList> list = ReadStored();
+    const TColor colours[] = {PixelToColor(list->Strip().Image().PixelAt(700, 30)), clBlack};
+    std::size_t next = 0;
+    for (auto _ : State) {
+        list->SetTransparentColor(colours[next]);
+        next ^= 1;
+    }
+}
+
+constexpr int kBannerFrames = 12;
+
+void BannerArgs(benchmark::internal::Benchmark* Benchmark) {
+    for (int i = 0; i < kBannerFrames; ++i) Benchmark->Arg(i);
+}
+
+BENCHMARK(BM_PlotBanner)->Apply(BannerArgs);
+BENCHMARK(BM_SdlRleBlitBanner)->Apply(BannerArgs);
+BENCHMARK(BM_PlotNoise);
+BENCHMARK(BM_SdlColorKeyBlitNoise);
+BENCHMARK(BM_SdlRleBlitNoise);
+BENCHMARK(BM_ReadStoredList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlDecodeStrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetTransparentColor)->Unit(benchmark::kMicrosecond);
+
+// Shows the usual console table and keeps each benchmark's CPU time per iteration (the
+// median when repeated), since wall time on a shared machine says little.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& Runs) override {
+        ConsoleReporter::ReportRuns(Runs);
+        for (const Run& run : Runs) {
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                cpuTime_[run.run_name.str()] = run.GetAdjustedCPUTime();
+        }
+    }
+
+    void PrintRatios() const {
+        struct Target {
+            std::string ours;
+            std::string baseline;
+            double atLeast;
+        };
+        std::vector<Target> targets;
+        for (int i = 0; i < kBannerFrames; ++i)
+            targets.push_back({"BM_PlotBanner/" + std::to_string(i),
+                               "BM_SdlRleBlitBanner/" + std::to_string(i), 1.0});
+        targets.push_back({"BM_PlotNoise", "BM_SdlColorKeyBlitNoise", 1.0});
+        targets.push_back({"BM_ReadStoredList", "BM_SdlDecodeStrip", 1.0});
+        std::printf("\nSpeed against the baseline (CPU time, same work):\n");
+        for (const Target& t : targets) {
+            auto ours = cpuTime_.find(t.ours);
+            auto base = cpuTime_.find(t.baseline);
+            if (ours == cpuTime_.end() || base == cpuTime_.end()) continue;
+            double ratio = base->second / ours->second;
+            std::printf("  %-24s %6.2f x %-26s target %.1f: %s\n", t.ours.c_str(), ratio,
+                        t.baseline.c_str(), t.atLeast, ratio >= t.atLeast ? "met" : "MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, double> cpuTime_;
+};
+
+} // namespace
+} // namespace tav
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    tav::TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintRatios();
+    return 0;
+}
