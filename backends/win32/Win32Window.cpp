@@ -3,8 +3,6 @@
 #include "backends/win32/Native.h"
 #include "backends/win32/Win32Backend.h"
 
-#include <utility>
-
 namespace tav {
 
 void Win32Window::FitStore(::HWND window) {

@@ -120,7 +120,8 @@ LRESULT Win32Backend::DefaultWindowProc(HWND window, UINT message, WPARAM wParam
             const auto dc = reinterpret_cast<::HDC>(wParam);
             own->FitStore(Native(window));
             RECT box{};
-            PixelRect area{0, 0, own->Store.View().Width, own->Store.View().Height};
+            const PixelView store = own->Store.View();
+            PixelRect area{0, 0, store.Width, store.Height};
             if (::GetClipBox(dc, &box) != ERROR) area = FromNative(box);
             own->Store.Fill(area, own->Background);
             own->Store.ShowOn(dc, area);

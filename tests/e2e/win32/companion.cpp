@@ -1,7 +1,10 @@
 // Stands in for the programs around the screensaver in the end-to-end tests: the companion
 // start window (class "TfrmStartScreensaver", caption "StartScreensaver"), which answers
 // message 1127 with the number given, and on request a running instance's window.
-// Usage: companion ANSWER [instance]
+// Usage: companion ANSWER [instance | watch]
+//   instance  also makes a window captioned "FindWindow: Tavistel Screensaver"
+//   watch     waits for a run's window of that caption to appear, prints "running" and presses
+//             a key in it (a key that is not part of the hidden text ends the run)
 // Prints "ready" once its windows exist; when its standard input ends it prints "asked N"
 // (how often message 1127 came) and exits. It gives up by itself after two minutes.
 #define WIN32_LEAN_AND_MEAN
@@ -16,6 +19,9 @@ namespace {
 constexpr UINT kQuestion = 1127;
 constexpr UINT kInputEnded = WM_APP;
 constexpr UINT kGiveUpMs = 120000;
+constexpr UINT kWatchMs = 50;
+constexpr UINT_PTR kWatchTimer = 1;
+constexpr const wchar_t* kInstanceCaption = L"FindWindow: Tavistel Screensaver";
 
 LRESULT gAnswer = 0;
 int gAsked = 0;
@@ -24,6 +30,15 @@ LRESULT CALLBACK CompanionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (message == kQuestion) {
         ++gAsked;
         return gAnswer;
+    }
+    if (message == WM_TIMER && wParam == kWatchTimer) {
+        if (HWND run = FindWindowW(nullptr, kInstanceCaption)) {
+            KillTimer(window, kWatchTimer);
+            std::printf("running\n");
+            std::fflush(stdout);
+            PostMessageW(run, WM_KEYDOWN, 'X', 1);
+        }
+        return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -47,10 +62,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     gAnswer = std::atoi(argv[1]);
-    if (!MakeWindow(L"TfrmStartScreensaver", L"StartScreensaver")) return 1;
-    if (argc > 2 && std::strcmp(argv[2], "instance") == 0 &&
-        !MakeWindow(L"TavistelTestInstance", L"FindWindow: Tavistel Screensaver"))
+    const HWND companion = MakeWindow(L"TfrmStartScreensaver", L"StartScreensaver");
+    if (!companion) return 1;
+    const char* option = argc > 2 ? argv[2] : "";
+    if (std::strcmp(option, "instance") == 0 &&
+        !MakeWindow(L"TavistelTestInstance", kInstanceCaption))
         return 1;
+    if (std::strcmp(option, "watch") == 0) SetTimer(companion, kWatchTimer, kWatchMs, nullptr);
     std::printf("ready\n");
     std::fflush(stdout);
 

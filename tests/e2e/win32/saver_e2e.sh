@@ -3,7 +3,8 @@
 # Usage: saver_e2e.sh CASE SCR COMPANION
 #   instance      /s while another instance's window exists: exit 0, the companion is not asked
 #   taken-over    /s with a companion that answers 1: exit 0, asked once
-#   goes-on       /s with a companion that answers 0: exit 0, asked once
+#   goes-on       /s with a companion that answers 0: asked once, the run goes on until a key
+#                 ends it, exit 0
 #   preview-bad   /p abc: exit 0
 # Needs an X display for wine (scripts/test.sh starts one). Every wait has a time-out.
 set -euo pipefail
@@ -13,8 +14,9 @@ companion=$3
 limit=60
 
 companion_pid=""
-# A companion left behind by a failed case is ended with the script.
-trap '[ -z "$companion_pid" ] || kill "$companion_pid" 2>/dev/null || true' EXIT
+saver_pid=""
+# What a failed case leaves behind is ended with the script.
+trap 'kill $companion_pid $saver_pid 2>/dev/null || true' EXIT
 
 fail() { echo "saver_e2e $case_name: $*"; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "no X display: run under xvfb-run, or through scripts/test.sh"
@@ -26,38 +28,50 @@ run_saver() {
     echo "$status"
 }
 
-# Starts the companion with answer $1 (and "instance" for the instance window), waits until
-# its windows exist, runs the screensaver with /s, then ends the companion and checks both.
-with_companion() {
-    local answer=$1 expected_asked=$2
-    shift 2
-    coproc COMPANION { exec wine "$companion" "$answer" "$@" 2>/dev/null; }
-    companion_pid=$COMPANION_PID
+# The companion's next line of output, without the carriage return of its console.
+companion_says() {
     local line=""
-    read -r -t "$limit" line <&"${COMPANION[0]}" || fail "the companion did not start"
-    [ "${line%$'\r'}" = ready ] || fail "the companion said \"$line\""
+    read -r -t "$limit" line <&"${COMPANION[0]}" || fail "the companion did not say \"$1\""
+    line=${line%$'\r'}
+    [ "$line" = "$1" ] || fail "expected the companion to say \"$1\", it said \"$line\""
+}
 
-    local status
-    status=$(run_saver /s)
+# Starts the companion with answer $1 (and "instance" for the instance window, "watch" to end
+# the run with a key once its window shows), waits until its windows exist, runs the
+# screensaver with /s, then ends the companion and checks that it was asked $2 times.
+with_companion() {
+    local answer=$1 expected_asked=$2 option=${3:-}
+    coproc COMPANION { exec wine "$companion" "$answer" $option 2>/dev/null; }
+    companion_pid=$COMPANION_PID
+    companion_says ready
+
+    local status=0
+    if [ "$option" = watch ]; then
+        # The run goes on: its window shows, and only the key that the companion presses in
+        # it ends the run.
+        wine "$scr" /s >/dev/null 2>&1 &
+        saver_pid=$!
+        companion_says running
+        timeout "$limit" tail --pid="$saver_pid" -s 0.1 -f /dev/null || fail "the run did not end"
+        wait "$saver_pid" || status=$?
+        saver_pid=""
+    else
+        status=$(run_saver /s)
+    fi
 
     exec {COMPANION[1]}>&- # the companion's input ends: it reports and exits
-    read -r -t "$limit" line <&"${COMPANION[0]}" || fail "the companion did not report"
-    line=${line%$'\r'}
+    companion_says "asked $expected_asked"
+    # Its windows must be gone before the next case looks for them.
+    timeout "$limit" tail --pid="$companion_pid" -s 0.1 -f /dev/null || fail "the companion did not exit"
     wait "$companion_pid" || true
     companion_pid=""
     [ "$status" = 0 ] || fail "Tavistel.scr /s ended with $status"
-    [ "$line" = "asked $expected_asked" ] || fail "expected \"asked $expected_asked\", got \"$line\""
 }
 
 case "$case_name" in
     instance) with_companion 1 0 instance ;;
     taken-over) with_companion 1 1 ;;
-    goes-on)
-        # The full-screen run does not exist yet, so the run mode ends right after its checks.
-        # Once it does, this case must also see the full-screen window appear and the run keep
-        # going until it is closed (a key or mouse event), and only then exit with 0.
-        with_companion 0 1
-        ;;
+    goes-on) with_companion 0 1 watch ;;
     preview-bad)
         status=$(run_saver /p abc)
         [ "$status" = 0 ] || fail "Tavistel.scr /p abc ended with $status"
