@@ -12,8 +12,14 @@
 // screensaver-running flag; the system directory, system libraries and their entry points;
 // reading the current user's registry; the program's first icon; the raw command line.
 // Does not implement: class styles and icons chosen by the caller (every class has the arrow
-// cursor, no background brush and no double clicks); Unicode characters beyond ASCII in
-// WM_CHAR reach the procedure as UTF-16 code units.
+// cursor, the program's icon, no background brush and no double clicks); characters beyond
+// ASCII reach WM_CHAR as UTF-16 code units; TranslateMsg cannot tell its own character from
+// one that was already waiting, and answers false then.
+//
+// Where the system differs from the seam, the seam wins: the WM_SIZE that the system sends
+// while it creates a window is not passed on, and the erase that it asks for when it shows a
+// window only shows the backing store; the real WM_ERASEBKGND comes inside the next
+// BeginPaint.
 //
 // An exception thrown by a procedure or a timer callback does not cross the system's frames:
 // it is kept and thrown again when the backend call that led to it returns.
