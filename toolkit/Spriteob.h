@@ -152,8 +152,9 @@ public:
     void Play(std::string_view SequenceName, int RepeatCount);
     // Stops playback where it stands.
     void Stop();
-    // Hides the sprite and frees it at its next tick, which comes at once: a sprite may ask
-    // this from inside its own events, where it must not be freed.
+    // Hides the sprite and frees it at its next tick, which comes as soon as the system's
+    // timers allow: a sprite may ask this from inside its own events, where it must not be
+    // freed.
     void Release();
     bool FreePending() const { return freePending_; }
     // The timer's tick: moves by the step on show, shows the next step's frame and waits its
