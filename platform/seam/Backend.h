@@ -187,6 +187,10 @@ public:
     virtual void CloseKey(HKEY key) = 0;
     // The program's own icon: on Windows the first icon of the program file.
     virtual IconImage ProgramIcon() = 0;
+    // Draws the program's icon stretched over `where` (client coordinates) of one of our
+    // windows' backing store, as the system draws icons (IconDrawing.h); false when the system
+    // has no icon for the program. By default ProgramIcon drawn with DrawIconImage.
+    virtual bool DrawProgramIcon(HWND window, const PixelRect& where);
     virtual RawCommandLine CommandLine() = 0;
 };
 
