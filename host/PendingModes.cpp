@@ -4,10 +4,7 @@
 
 namespace tav {
 
-void ShowAboutDialog(TProgram& /*program*/) {}
 void RunFullScreenForm(TProgram& /*program*/) {}
-void ShowPreview(TProgram& /*program*/) {}
-void ShowPreviewTest(TProgram& /*program*/) {}
 void ChangePassword(TProgram& /*program*/) {}
 
 } // namespace tav

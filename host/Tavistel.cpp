@@ -1,6 +1,7 @@
 #include "host/Tavistel.h"
 
 #include "host/Modes.h"
+#include "resources/EmbeddedForms.h"
 
 namespace tav {
 
@@ -55,6 +56,8 @@ int RunProgram(Backend& system, const std::vector<std::string>& args, const TMod
     // makes a hidden window of its own, so the program needs no switch to a library's ways
     // for that, and ending the program is simply returning from here.
     program.Scrmode.ParseCommandLine(args, [&system] { return system.GetForegroundWindow(); });
+    // The stored forms are there before any form is made.
+    RegisterEmbeddedForms();
     // Last of start-up: the random generator, from the time of day.
     program.Random.Randomize(system.TimeOfDayMs());
     Dispatch(program, modes);

@@ -1,0 +1,82 @@
+#include "host/Scrprevw.h"
+
+#include "host/Modes.h"
+#include "platform/seam/Backend.h"
+#include "platform/seam/IconDrawing.h"
+#include "platform/seam/Messages.h"
+#include "resources/EmbeddedIcon.h"
+
+namespace tav {
+
+void RunPreview(Backend& System, HWND ParentWindow, bool TestMode) {
+    WindowParams params;
+    params.ClassName = std::string(kPreviewClassName);
+    params.Caption = std::string(kPreviewTitle);
+    params.Background = 0x00FFFFFF;
+    params.Proc = [&System](HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+        return PreviewWndProc(System, Window, Message, WParam, LParam);
+    };
+    if (TestMode) {
+        params.Style = WS_POPUP;
+        params.Bounds = {0, 0, kPreviewTestWidth, kPreviewTestHeight};
+    } else {
+        // A pane that is gone gives no size, and then no window either.
+        const PixelRect pane = System.GetWindowRect(ParentWindow).value_or(PixelRect{});
+        params.Style = WS_CHILD | WS_VISIBLE | WS_DISABLED;
+        params.Bounds = {0, 0, pane.Width(), pane.Height()};
+        params.Parent = ParentWindow;
+    }
+    const HWND window = System.CreateWnd(params);
+    if (window == 0) return;
+    System.ShowWindow(window, SW_SHOW);
+    System.UpdateWindow(window);
+    TMsg msg;
+    while (System.GetMsg(msg)) {
+        System.TranslateMsg(msg);
+        System.DispatchMsg(msg);
+    }
+}
+
+LRESULT PreviewWndProc(Backend& System, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+    switch (Message) {
+    case WM_CREATE:
+        System.SetTimer(Window, kPreviewTimerId, kPreviewTimerMs, PreviewTimerProc);
+        return 0;
+    case WM_DESTROY:
+    case WM_CLOSE:
+        // Closing leaves the window in place: the program ends with it.
+        System.KillTimer(Window, kPreviewTimerId);
+        System.PostQuit(0);
+        return 0;
+    case WM_PAINT: {
+        const PaintInfo paint = System.BeginPaint(Window);
+        PaintPreview(System, Window);
+        System.EndPaint(Window, paint);
+        return 0;
+    }
+    default:
+        return System.DefaultWindowProc(Window, Message, WParam, LParam);
+    }
+}
+
+void PreviewTimerProc(HWND /*Window*/, UINT /*Message*/, UINT_PTR /*Id*/, DWORD /*Time*/) {}
+
+void PaintPreview(Backend& System, HWND Window) {
+    const PixelRect client = System.GetClientRect(Window).value_or(PixelRect{});
+    const std::int32_t left = (client.Width() - kPreviewIconSize) / 2;
+    const std::int32_t top = (client.Height() - kPreviewIconSize) / 2;
+    const PixelRect where{left, top, left + kPreviewIconSize, top + kPreviewIconSize};
+    // Only Windows keeps the icon in the program file; elsewhere it is compiled in.
+    if (!System.DrawProgramIcon(Window, where))
+        DrawIconImage(EmbeddedProgramIcon(), System.BackingStore(Window), where);
+}
+
+void ShowPreview(TProgram& program) {
+    RunPreview(program.System, program.Scrmode.ParentWindow, false);
+}
+
+void ShowPreviewTest(TProgram& program) {
+    RunPreview(program.System, 0, true);
+}
+
+} // namespace tav

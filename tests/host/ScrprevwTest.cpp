@@ -1,0 +1,187 @@
+#include "host/Scrprevw.h"
+
+#include "backends/headless/HeadlessBackend.h"
+#include "host/Tavistel.h"
+#include "platform/seam/Messages.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tav {
+namespace {
+
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+constexpr std::uint32_t kDesktop = 0x00008080;
+constexpr HWND kPane = 5150;
+constexpr PixelPoint kPaneAt{300, 200};
+constexpr std::int32_t kTransparentColumns = 4;
+
+// Each opaque pixel names its place: 0x10XXYY. The left four columns are transparent.
+IconImage TellingIcon() {
+    IconImage icon{32, 32, {}, {}};
+    for (std::uint32_t y = 0; y < 32; ++y)
+        for (std::uint32_t x = 0; x < 32; ++x) {
+            const bool transparent = x < kTransparentColumns;
+            icon.Pixels.push_back(transparent ? 0 : 0x00100000 | x << 8 | y);
+            icon.Mask.push_back(transparent ? 1 : 0);
+        }
+    return icon;
+}
+
+// What a white window of the given size shows with the icon drawn twice its size at `icon`.
+std::uint32_t Expected(PixelPoint at, PixelPoint icon) {
+    const std::int32_t dx = at.X - icon.X;
+    const std::int32_t dy = at.Y - icon.Y;
+    if (dx < 0 || dy < 0 || dx >= 64 || dy >= 64 || dx / 2 < kTransparentColumns) return kWhite;
+    return 0x00100000 | static_cast<std::uint32_t>(dx / 2) << 8 |
+           static_cast<std::uint32_t>(dy / 2);
+}
+
+// The headless system, keeping the windows that the program makes.
+class PreviewSystem : public HeadlessBackend {
+public:
+    explicit PreviewSystem(HeadlessOptions options) : HeadlessBackend(std::move(options)) {
+        SetProgramIcon(TellingIcon());
+    }
+
+    HWND Made = 0;
+    WindowParams Params;
+
+protected:
+    HWND NewNativeWindow(const OwnWindow& window) override {
+        Params = window.Params;
+        Made = HeadlessBackend::NewNativeWindow(window);
+        return Made;
+    }
+};
+
+HeadlessOptions EndingAfter(std::uint32_t ms) {
+    HeadlessOptions options;
+    options.EndAfterMs = ms;
+    return options;
+}
+
+// Compares the screen over `area` with a white window showing the icon at `icon` (screen
+// coordinates); reports the first pixel that differs.
+void ExpectPreviewPixels(const HeadlessBackend& system, const PixelRect& area, PixelPoint icon) {
+    for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+        for (std::int32_t x = area.Left; x < area.Right; ++x) {
+            const std::uint32_t expected = Expected({x, y}, icon);
+            const std::uint32_t shown = system.Screen().Pixels().At(x, y);
+            if (shown != expected) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << shown
+                              << ", expected " << expected;
+                return;
+            }
+        }
+}
+
+TEST(Preview, TheIconSitsTwiceItsSizeInTheMiddleOfThePaneAndIsClippedInASmallOne) {
+    struct Case {
+        PixelSize Pane;
+        PixelPoint IconAt; // in the pane
+    };
+    const Case cases[] = {
+        {{152, 112}, {44, 24}}, {{200, 150}, {68, 43}}, {{64, 64}, {0, 0}},
+        {{40, 30}, {-12, -17}}, // smaller than the icon: negative offsets, clipped
+        {{63, 20}, {0, -22}},   // the offsets are truncated toward zero: -1 / 2 is 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Pane.Width) + " x " + std::to_string(c.Pane.Height));
+        PreviewSystem system(EndingAfter(1000));
+        const PixelRect pane{kPaneAt.X, kPaneAt.Y, kPaneAt.X + c.Pane.Width,
+                             kPaneAt.Y + c.Pane.Height};
+        system.AddWindow({kPane, "PreviewPaneClass", "", pane, true, {}});
+        EXPECT_EQ(RunProgram(system, {"/p", std::to_string(kPane)}), 0);
+        ExpectPreviewPixels(system, pane, {kPaneAt.X + c.IconAt.X, kPaneAt.Y + c.IconAt.Y});
+        EXPECT_EQ(system.Screen().Pixels().At(pane.Right, pane.Top), kDesktop);
+    }
+}
+
+TEST(Preview, TheTestWindowShowsThe152By112AreaAtTheTopLeftOfTheScreen) {
+    PreviewSystem system(EndingAfter(1000));
+    EXPECT_EQ(RunProgram(system, {"/q", "1234"}), 0);
+    ExpectPreviewPixels(system, {0, 0, 152, 112}, {44, 24});
+    EXPECT_EQ(system.Screen().Pixels().At(152, 0), kDesktop);
+    EXPECT_EQ(system.Screen().Pixels().At(0, 112), kDesktop);
+}
+
+TEST(Preview, WindowsOfBothModes) {
+    struct Case {
+        std::vector<std::string> Args;
+        DWORD Style;
+        HWND Parent;
+        PixelRect Bounds;
+        bool Enabled;
+    };
+    const Case cases[] = {
+        {{"/p", std::to_string(kPane)},
+         WS_CHILD | WS_VISIBLE | WS_DISABLED,
+         kPane,
+         {0, 0, 120, 90},
+         false},
+        {{"/q"}, WS_POPUP, 0, {0, 0, 152, 112}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.front());
+        PreviewSystem system(EndingAfter(600));
+        system.AddWindow({kPane, "PreviewPaneClass", "", {10, 20, 130, 110}, true, {}});
+        RunProgram(system, c.Args);
+        ASSERT_NE(system.Made, 0u);
+        EXPECT_EQ(system.Params.ClassName, "VemtraPreviewClass");
+        EXPECT_EQ(system.Params.Caption, "VemtraSaver");
+        EXPECT_EQ(system.Params.Style, c.Style);
+        EXPECT_EQ(system.Params.ExStyle, 0u);
+        EXPECT_EQ(system.Params.Parent, c.Parent);
+        EXPECT_EQ(system.Params.Bounds, c.Bounds);
+        EXPECT_EQ(system.Params.Background, kWhite);
+        EXPECT_EQ(system.IsWindowEnabled(system.Made), c.Enabled);
+        EXPECT_TRUE(system.Called("SetTimer(" + std::to_string(system.Made) + ", 1, 250)"));
+    }
+}
+
+TEST(Preview, ClosingOrDestroyingTheWindowEndsTheLoop) {
+    struct Case {
+        const char* What;
+        bool Destroy;
+    };
+    for (const Case c : {Case{"WM_CLOSE", false}, Case{"WM_DESTROY", true}}) {
+        SCOPED_TRACE(c.What);
+        // The end of the run is only a safety net here: the window's end comes long before.
+        PreviewSystem system(EndingAfter(60000));
+        system.SetTimer(0, 0, 1000, [&system, c](HWND, UINT, UINT_PTR, DWORD) {
+            if (c.Destroy)
+                system.DestroyWindow(system.Made);
+            else
+                system.SendMsg(system.Made, WM_CLOSE, 0, 0);
+        });
+        RunProgram(system, {"/q"});
+        EXPECT_LT(system.ElapsedUs(), 2'000'000u);
+        EXPECT_FALSE(system.Called("EndOfRun()"));
+        EXPECT_TRUE(system.Called("KillTimer(" + std::to_string(system.Made) + ", 1)"));
+        EXPECT_TRUE(system.Called("PostQuitMessage(0)"));
+        // Closing leaves the window in place; the program ends with it.
+        EXPECT_EQ(system.IsWindow(system.Made), !c.Destroy);
+    }
+}
+
+TEST(Preview, APaneThatDoesNotExistEndsTheModeAtOnce) {
+    PreviewSystem system{HeadlessOptions{}}; // no end of run: a loop would stall
+    EXPECT_EQ(RunProgram(system, {"/p", "999"}), 0);
+    EXPECT_EQ(system.Made, 0u);
+    EXPECT_EQ(system.ElapsedUs(), 0u);
+}
+
+TEST(Preview, WithoutAnIconOfTheSystemTheCompiledInIconIsDrawn) {
+    PreviewSystem system(EndingAfter(600));
+    system.SetProgramIcon({});
+    RunProgram(system, {"/q"});
+    const auto& screen = system.Screen().Pixels();
+    EXPECT_EQ(screen.At(44, 24), kWhite);           // a transparent corner of the label
+    EXPECT_NE(screen.At(44 + 32, 24 + 32), kWhite); // the label's middle
+    EXPECT_EQ(screen.At(43, 56), kWhite);           // beside the icon
+}
+
+} // namespace
+} // namespace tav

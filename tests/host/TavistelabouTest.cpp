@@ -1,0 +1,228 @@
+#include "host/Tavistelabou.h"
+
+#include "host/Tavistel.h"
+#include "platform/forms/Application.h"
+#include "platform/seam/Messages.h"
+#include "resources/EmbeddedForms.h"
+#include "tests/platform/forms/FormsFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tav {
+namespace {
+
+using formtest::RecordingBackend;
+
+constexpr HWND kSettings = 4242; // the display settings, in the foreground at start-up
+constexpr std::uint32_t kBlackText = 0x00000000;
+
+HeadlessOptions SafetyEnd() {
+    HeadlessOptions options; // 1024 x 768
+    options.EndAfterMs = 60000;
+    return options;
+}
+
+void AddSettings(RecordingBackend& system) {
+    system.AddWindow(
+        {kSettings, "SettingsClass", "Display Properties", {0, 0, 500, 400}, true, {}});
+    system.SetForeground(kSettings);
+}
+
+class AboutDialog : public ::testing::Test {
+protected:
+    AboutDialog() {
+        RegisterEmbeddedForms();
+        App.Initialize();
+        AddSettings(System);
+        App.CreateForm(Form);
+    }
+
+    RecordingBackend System{SafetyEnd()};
+    TApplication App{System};
+    TfrmAbout* Form = nullptr;
+};
+
+TEST_F(AboutDialog, StoredLayout) {
+    EXPECT_EQ(Form->Caption(), "About...");
+    EXPECT_EQ(Form->ClientWidth(), 412);
+    EXPECT_EQ(Form->ClientHeight(), 289);
+    EXPECT_EQ(Form->BorderStyle(), TBorderStyle::bsDialog);
+    EXPECT_EQ(Form->BorderIcons(), TBorderIcons{});
+    EXPECT_EQ(Form->Position(), TPosition::poScreenCenter);
+
+    struct Expect {
+        TControl* Control;
+        TRect Bounds;
+        bool Visible;
+    };
+    const Expect controls[] = {
+        {Form->Image1, {8, 8, 405, 150}, true},
+        {Form->lblCreated, {8, 160, 305, 177}, true},
+        {Form->lblVemtra, {8, 176, 305, 193}, true},
+        {Form->lblVemtraAddress, {8, 192, 305, 209}, true},
+        {Form->lblWebCaption, {8, 208, 49, 225}, true},
+        {Form->lblMailCaption, {8, 224, 49, 241}, true},
+        {Form->lblWeb, {48, 208, 305, 225}, true},
+        {Form->lblMail, {48, 224, 305, 241}, true},
+        {Form->butOK, {160, 256, 241, 281}, true}, // moved to the middle
+        {Form->butPassword, {208, 256, 289, 281}, false},
+    };
+    for (const Expect& e : controls) {
+        ASSERT_NE(e.Control, nullptr);
+        SCOPED_TRACE(e.Control->Name());
+        EXPECT_EQ(e.Control->BoundsRect(), e.Bounds);
+        EXPECT_EQ(e.Control->Visible(), e.Visible);
+        if (e.Control == Form->Image1) continue;
+        EXPECT_EQ(e.Control->Font().Name(), "Arial");
+        EXPECT_EQ(e.Control->Font().PixelHeight(), 12);
+        EXPECT_EQ(e.Control->Font().Color(), clWindowText);
+    }
+
+    const TBitmap& brand = Form->Image1->Picture().Bitmap();
+    EXPECT_EQ(brand.Width(), 397);
+    EXPECT_EQ(brand.Height(), 142);
+    EXPECT_EQ(brand.PixelFormat(), pf8bit);
+    EXPECT_EQ(Form->lblCreated->Caption(), "This screensaver has been created by:");
+    EXPECT_EQ(Form->lblWebCaption->Caption(), "Web:");
+    EXPECT_EQ(Form->lblMailCaption->Caption(), "Email:");
+    for (const TLabel* maker :
+         {Form->lblVemtra, Form->lblVemtraAddress, Form->lblWeb, Form->lblMail})
+        EXPECT_FALSE(maker->Caption().empty()) << maker->Name();
+    EXPECT_EQ(Form->butOK->Caption(), "OK");
+    EXPECT_TRUE(Form->butOK->Default());
+    EXPECT_EQ(Form->butOK->TabOrder(), 0);
+}
+
+TEST_F(AboutDialog, ShowsThePictureAndTheLinesWhereTheFormPutsThem) {
+    Form->Show();
+    App.ProcessMessages();
+    const PixelRect placed = *System.GetWindowRect(Form->Handle());
+    // Centred on the 1024 x 768 screen; headless windows have no frame.
+    EXPECT_EQ(placed, (PixelRect{306, 239, 306 + 412, 239 + 289}));
+
+    const TBitmap& brand = Form->Image1->Picture().Bitmap();
+    const auto& screen = System.Screen().Pixels();
+    for (const TPoint p : {TPoint{0, 0}, TPoint{396, 0}, TPoint{200, 70}, TPoint{396, 141}})
+        EXPECT_EQ(screen.At(placed.Left + 8 + p.X, placed.Top + 8 + p.Y), brand.PixelRow(p.Y)[p.X])
+            << p.X << ", " << p.Y;
+
+    std::vector<std::string> drawn;
+    for (const TLabel* label :
+         {Form->lblCreated, Form->lblVemtra, Form->lblVemtraAddress, Form->lblWebCaption,
+          Form->lblMailCaption, Form->lblWeb, Form->lblMail}) {
+        SCOPED_TRACE(label->Name());
+        const auto text =
+            std::find_if(System.Texts.begin(), System.Texts.end(),
+                         [label](const auto& t) { return t.Text == label->Caption(); });
+        ASSERT_NE(text, System.Texts.end());
+        EXPECT_EQ(text->At, (PixelPoint{label->Left(), label->Top()}));
+        EXPECT_EQ(text->Font, "Arial");
+        EXPECT_EQ(text->PixelHeight, 12);
+        EXPECT_EQ(text->Colour, kBlackText);
+    }
+    const auto captioned = [this](const char* caption) {
+        return std::any_of(System.Texts.begin(), System.Texts.end(),
+                           [caption](const auto& t) { return t.Text == caption; });
+    };
+    EXPECT_TRUE(captioned("OK"));
+    EXPECT_FALSE(captioned("Password"));
+}
+
+TEST_F(AboutDialog, TheOwnerIsDisabledWhileItIsOpenAndInFrontAgainAfterwards) {
+    Form->SetStartForegroundWindow(kSettings);
+    Form->Show();
+    EXPECT_EQ(System.Created.back().Parent, kSettings);
+    EXPECT_FALSE(System.IsWindowEnabled(kSettings));
+    EXPECT_EQ(System.GetForegroundWindow(), Form->Handle());
+
+    Form->butOK->Click();
+    EXPECT_TRUE(System.IsWindowEnabled(kSettings));
+    EXPECT_EQ(System.GetForegroundWindow(), kSettings);
+    App.ProcessMessages();
+    EXPECT_TRUE(App.Terminated());
+}
+
+// The whole configure and About modes, ended by the user after half a second.
+struct AboutRun {
+    RecordingBackend System{SafetyEnd()};
+
+    void Script(InputEvent::Kind what, UINT key = 0, PixelPoint point = {}) {
+        InputEvent event;
+        event.AtMs = 500;
+        event.What = what;
+        event.Key = key;
+        event.Point = point;
+        System.Script(event);
+    }
+    void Run(const std::vector<std::string>& args) {
+        AddSettings(System);
+        EXPECT_EQ(RunProgram(System, args), 0);
+        EXPECT_FALSE(System.Called("EndOfRun()"));
+        EXPECT_LT(System.ElapsedUs(), 1'000'000u);
+    }
+    // The lines of the record that start with `prefix`, in order.
+    std::vector<std::string> CallsOf(std::string_view prefix) const {
+        std::vector<std::string> found;
+        for (const std::string& call : System.Calls())
+            if (call.starts_with(prefix)) found.push_back(call);
+        return found;
+    }
+};
+
+TEST(AboutMode, EnterEscapeAndTheOKButtonEachCloseTheDialogAndGiveTheOwnerBack) {
+    const PixelPoint okButton{306 + 160 + 40, 239 + 256 + 12};
+    struct Case {
+        const char* Way;
+        void (*Close)(AboutRun&, PixelPoint);
+    };
+    const Case cases[] = {
+        {"Enter",
+         [](AboutRun& run, PixelPoint) {
+             run.Script(InputEvent::Kind::KeyDown, VK_RETURN);
+             run.Script(InputEvent::Kind::KeyUp, VK_RETURN);
+         }},
+        {"Escape",
+         [](AboutRun& run, PixelPoint) {
+             run.Script(InputEvent::Kind::KeyDown, VK_ESCAPE);
+             run.Script(InputEvent::Kind::KeyUp, VK_ESCAPE);
+         }},
+        {"OK button",
+         [](AboutRun& run, PixelPoint at) {
+             run.Script(InputEvent::Kind::MouseMove, 0, at);
+             run.Script(InputEvent::Kind::ButtonDown);
+             run.Script(InputEvent::Kind::ButtonUp);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Way);
+        AboutRun run;
+        c.Close(run, okButton);
+        run.Run({"/c"});
+        EXPECT_EQ(run.CallsOf("EnableWindow("),
+                  (std::vector<std::string>{"EnableWindow(4242, 0)", "EnableWindow(4242, 1)"}));
+        EXPECT_EQ(run.CallsOf("SetForegroundWindow("),
+                  std::vector<std::string>{"SetForegroundWindow(4242)"});
+        EXPECT_TRUE(run.System.IsWindowEnabled(kSettings));
+        EXPECT_EQ(run.System.GetForegroundWindow(), kSettings);
+        ASSERT_EQ(run.System.Created.size(), 1u);
+        EXPECT_EQ(run.System.Created[0].Parent, kSettings);
+    }
+}
+
+TEST(AboutMode, WithoutAnArgumentTheDialogHasNoOwnerAndLeavesOtherWindowsAlone) {
+    AboutRun run;
+    run.Script(InputEvent::Kind::KeyDown, VK_ESCAPE);
+    run.Run({});
+    ASSERT_EQ(run.System.Created.size(), 1u);
+    EXPECT_EQ(run.System.Created[0].Parent, 0u);
+    EXPECT_EQ(run.System.Created[0].Caption, "About...");
+    EXPECT_TRUE(run.CallsOf("EnableWindow(").empty());
+    EXPECT_TRUE(run.CallsOf("SetForegroundWindow(").empty());
+    EXPECT_TRUE(run.System.IsWindowEnabled(kSettings));
+}
+
+} // namespace
+} // namespace tav
