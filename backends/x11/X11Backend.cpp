@@ -4,6 +4,7 @@
 #include "backends/x11/SystemClock.h"
 #include "backends/x11/X11Image.h"
 #include "backends/x11/X11Session.h"
+#include "backends/x11/X11Text.h"
 #include "platform/seam/Messages.h"
 
 #include <X11/XKBlib.h>
@@ -28,7 +29,8 @@ unsigned Extent(std::int32_t size) {
 X11Backend::X11Backend(X11Options options)
     : options_(std::move(options)), x_(std::make_unique<X11Session>(options_.DisplayName)),
       uploader_(std::make_unique<ImageUploader>(*x_, options_.UseSharedMemory)),
-      signals_(std::make_unique<SignalPipe>()), windowManager_(x_->WindowManagerRuns()) {
+      signals_(std::make_unique<SignalPipe>()), text_(std::make_unique<X11Text>(*x_)),
+      windowManager_(x_->WindowManagerRuns()) {
     Display* d = x_->Dpy;
     windowGc_ = XCreateGC(d, x_->Root, 0, nullptr);
     XGCValues values{};

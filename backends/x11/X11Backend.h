@@ -11,7 +11,8 @@
 // enabling and disabling (a disabled window selects no input); the empty cursor and the
 // cursor display count; the 64-per-second tick counter; timers; waiting with poll() on the
 // connection; CopyToScreen drawn on the root window over every window; messages posted to
-// other programs' windows as client messages; SIGTERM and SIGINT as the quit message.
+// other programs' windows as client messages; SIGTERM and SIGINT as the quit message; lines of
+// text in the closest installed face (X11Text.h).
 //
 // Does not implement (the host falls back, as the contract allows): the screensaver-running
 // flag, the registry, system libraries, the program's icon, a synchronous message to another
@@ -36,6 +37,7 @@ namespace tav {
 class X11Session;
 class ImageUploader;
 class SignalPipe;
+class X11Text;
 
 // No X server to talk to, or one that this backend cannot draw on.
 class EX11Unavailable : public Exception {
@@ -81,6 +83,11 @@ public:
     std::optional<std::string> ReadRegistryString(HKEY key, std::string_view name) override;
     void CloseKey(HKEY key) override;
     IconImage ProgramIcon() override;
+    void DrawTextLine(const PixelView& target, const PixelRect& clip, std::int32_t x,
+                      std::int32_t y, std::string_view text, std::string_view fontName,
+                      std::int32_t pixelHeight, std::uint32_t colour) override;
+    PixelSize MeasureTextLine(std::string_view text, std::string_view fontName,
+                              std::int32_t pixelHeight) override;
     RawCommandLine CommandLine() override { return options_.CommandLine; }
 
 protected:
@@ -136,6 +143,8 @@ private:
     std::unique_ptr<X11Session> x_;
     std::unique_ptr<ImageUploader> uploader_;
     std::unique_ptr<SignalPipe> signals_;
+    // Its fonts live on the connection: it goes before the connection does.
+    std::unique_ptr<X11Text> text_;
     bool windowManager_;       // as at start-up
     _XGC* windowGc_ = nullptr; // for our windows
     _XGC* screenGc_ = nullptr; // for the root window, drawing over every window
