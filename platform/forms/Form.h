@@ -26,8 +26,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 
 namespace tav {
@@ -179,7 +177,7 @@ private:
     // copied, clipped to both.
     TRect CopyStore(const PixelView& Target, const TRect& Area) const;
 
-    // The usual handling, by message (FormInput.cpp, FormPaint.cpp).
+    // The usual handling, by message (FormMessages.cpp, FormInput.cpp).
     void PaintWindow();
     void PaintControls(TWinControl& Holder, const TRect& Area);
     void KeyDownMessage(TMessage& Message);
