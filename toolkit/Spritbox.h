@@ -118,7 +118,9 @@ public:
 private:
     // Draws Area (inside the box, no larger than the scratch bitmap) and copies it out.
     void Compose(const TRect& Area);
+    // The picture under Area, and the visible sprites that meet it, at Target's top-left.
     void DrawBackground(TCanvas& Target, const TRect& Area);
+    void DrawSprites(TCanvas& Target, const TRect& Area);
 
     bool clipActive_ = false;
     TRect savedClip_;

@@ -121,11 +121,25 @@ void TSpriteBox::Compose(const TRect& Area) {
     TCanvas& temp = TempBitmap()->Canvas();
     const int width = Area.Width();
     const int height = Area.Height();
-    const TRect origin = Rect(0, 0, width, height);
     DrawBackground(temp, Area);
+    DrawSprites(temp, Area);
+    TClipScope clip(*this);
+    BitBlt(*FormCanvas(), Left() + Area.Left, Top() + Area.Top, width, height, &temp, 0, 0,
+           SRCCOPY);
+}
+
+void TSpriteBox::DrawSprites(TCanvas& Target, const TRect& Area) {
+    // Sprites are drawn whole, but only what falls inside the area is ever copied out: the
+    // rest need not be drawn at all.
+    const TRect origin = Rect(0, 0, Area.Width(), Area.Height());
+    struct TScratchClip {
+        TCanvas& Canvas;
+        ~TScratchClip() { Canvas.SelectNoClip(); }
+    } clip{Target};
+    Target.SelectClipRect(origin);
     if (!threeD_->Enabled()) {
         for (TVSprite* sprite : sprites_.VisibleIn(Area))
-            sprite->Draw(temp, sprite->GetX() - Area.Left, sprite->GetY() - Area.Top, origin);
+            sprite->Draw(Target, sprite->GetX() - Area.Left, sprite->GetY() - Area.Top, origin);
     } else {
         const int count = SpriteCount();
         for (int i = 0; i < count; ++i) {
@@ -137,13 +151,10 @@ void TSpriteBox::Compose(const TRect& Area) {
                               sprite.GetWidth(), sprite.GetHeight(), scale);
             TRect common;
             if (IntersectRect(common, projected, Area))
-                sprite.DrawScaled(temp, projected.Left - Area.Left, projected.Top - Area.Top,
+                sprite.DrawScaled(Target, projected.Left - Area.Left, projected.Top - Area.Top,
                                   origin, scale);
         }
     }
-    TClipScope clip(*this);
-    BitBlt(*FormCanvas(), Left() + Area.Left, Top() + Area.Top, width, height, &temp, 0, 0,
-           SRCCOPY);
 }
 
 void TSpriteBox::DrawBackground(TCanvas& Target, const TRect& Area) {
