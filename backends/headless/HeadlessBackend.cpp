@@ -75,7 +75,7 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options)
 void HeadlessBackend::Advance(std::uint32_t ms) {
     const std::uint64_t target = clock_.NowUs() + std::uint64_t{ms} * 1000;
     Deliver(target);
-    clock_.MoveTo(target);
+    MoveClock(target);
 }
 
 HWND HeadlessBackend::AddWindow(ForeignWindow window) {
@@ -136,16 +136,23 @@ bool HeadlessBackend::Called(std::string_view call) const {
 
 // --- Time and input -----------------------------------------------------------------------------
 
+void HeadlessBackend::MoveClock(std::uint64_t us) {
+    const std::uint64_t from = clock_.NowUs();
+    if (us <= from) return;
+    if (clockListener_) clockListener_(from, us);
+    clock_.MoveTo(us);
+}
+
 void HeadlessBackend::Deliver(std::uint64_t us) {
     while (!script_.empty() && std::uint64_t{script_.front().AtMs} * 1000 <= us) {
         const InputEvent event = script_.front();
         script_.erase(script_.begin());
-        clock_.MoveTo(std::uint64_t{event.AtMs} * 1000);
+        MoveClock(std::uint64_t{event.AtMs} * 1000);
         Apply(event);
     }
     if (options_.EndAfterMs && !endDelivered_ && std::uint64_t{*options_.EndAfterMs} * 1000 <= us) {
         endDelivered_ = true;
-        clock_.MoveTo(std::uint64_t{*options_.EndAfterMs} * 1000);
+        MoveClock(std::uint64_t{*options_.EndAfterMs} * 1000);
         Record("EndOfRun()");
         QueuedBackend::PostQuit(0);
     }
@@ -174,7 +181,7 @@ void HeadlessBackend::WaitForEvents(std::optional<std::uint64_t> deadlineUs) {
         throw EHeadlessStall("headless backend: waiting for a message that can never come (no "
                              "message queued, no timer, no scripted input, no end of run)");
     Deliver(*wake);
-    clock_.MoveTo(*wake);
+    MoveClock(*wake);
 }
 
 bool HeadlessBackend::Held(UINT key) const {

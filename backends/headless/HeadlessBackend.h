@@ -101,6 +101,10 @@ public:
     std::string SystemLibraryPath(std::string_view name) const;
 
     void Script(InputEvent event);
+    // Told each time the clock is about to move on from `fromUs` to `toUs`: until then the
+    // screen shows what it shows now. Recordings sample the screen here.
+    using ClockListener = std::function<void(std::uint64_t fromUs, std::uint64_t toUs)>;
+    void SetClockListener(ClockListener listener) { clockListener_ = std::move(listener); }
     void SetProgramIcon(IconImage icon) { icon_ = std::move(icon); }
 
     // --- What a test reads ------------------------------------------------------------------
@@ -175,6 +179,8 @@ private:
         std::map<std::string, EntryPoint> Entries;
     };
 
+    // Moves the clock forward (never back), telling the listener first.
+    void MoveClock(std::uint64_t us);
     // Posts the scripted input (and the end of the run) due up to `us`, moving the clock to
     // each event's time in turn.
     void Deliver(std::uint64_t us);
@@ -191,6 +197,7 @@ private:
 
     HeadlessOptions options_;
     VirtualClock clock_;
+    ClockListener clockListener_;
     VirtualScreen screen_;
     std::vector<ForeignWindow> foreign_;
     HWND foreground_ = 0;

@@ -1,5 +1,6 @@
 #include "backends/headless/HeadlessEnvironment.h"
 
+#include "backends/headless/ScreenRecorder.h"
 #include "platform/seam/Messages.h"
 
 #include <cctype>
@@ -14,6 +15,9 @@ namespace tav {
 namespace {
 
 constexpr std::uint32_t kDefaultEndAfterMs = 60000;
+constexpr std::uint32_t kDefaultFramesPerSecond = 25;
+// A GIF's frames last whole hundredths of a second, and viewers slow down frames shorter than 2.
+constexpr std::uint32_t kMaxFramesPerSecond = 50;
 
 std::string Trim(std::string_view text) {
     std::size_t first = 0;
@@ -314,6 +318,8 @@ public:
           screenshotPath_(std::move(screenshotPath)) {}
 
     ~RecordingHeadlessBackend() override {
+        if (recorder_ && !recorder_->Finish())
+            std::fprintf(stderr, "headless backend: cannot write %s\n", recordPath_.c_str());
         if (callsPath_) {
             std::ofstream out(*callsPath_, std::ios::binary);
             for (const std::string& call : Calls()) out << call << '\n';
@@ -327,10 +333,33 @@ public:
     RecordingHeadlessBackend(const RecordingHeadlessBackend&) = delete;
     RecordingHeadlessBackend& operator=(const RecordingHeadlessBackend&) = delete;
 
+    void Record(std::string path, std::unique_ptr<FrameWriter> writer,
+                std::uint32_t framesPerSecond) {
+        recordPath_ = std::move(path);
+        recorder_ = std::make_unique<ScreenRecorder>(*this, std::move(writer), framesPerSecond);
+    }
+
 private:
     std::optional<std::string> callsPath_;
     std::optional<std::string> screenshotPath_;
+    std::string recordPath_;
+    std::unique_ptr<ScreenRecorder> recorder_;
 };
+
+void ReadRecording(const EnvironmentLookup& lookup, RecordingHeadlessBackend& backend) {
+    const Reader path(lookup, "TAVISTEL_HEADLESS_RECORD");
+    if (!path.Present()) return;
+    std::uint32_t framesPerSecond = kDefaultFramesPerSecond;
+    if (const Reader r(lookup, "TAVISTEL_HEADLESS_RECORD_FPS"); r.Present()) {
+        framesPerSecond = r.Unsigned(r.Text());
+        if (framesPerSecond == 0 || framesPerSecond > kMaxFramesPerSecond) r.Fail(r.Text());
+    }
+    std::string error;
+    std::unique_ptr<FrameWriter> writer =
+        MakeFrameWriter(Trim(path.Text()), framesPerSecond, error);
+    if (!writer) throw EHeadlessConfig("TAVISTEL_HEADLESS_RECORD: " + error);
+    backend.Record(Trim(path.Text()), std::move(writer), framesPerSecond);
+}
 
 } // namespace
 
@@ -353,6 +382,7 @@ std::unique_ptr<HeadlessBackend> MakeHeadlessFromEnvironment(RawCommandLine comm
     ReadRegistry(lookup, *backend);
     ReadLibraries(lookup, *backend);
     ReadInput(lookup, *backend);
+    ReadRecording(lookup, *backend);
     return backend;
 }
 
