@@ -217,9 +217,10 @@ TEST(RunMode, AsksTheSystemInTheOrderThatTheRestReliesOn) {
                             "SetForegroundWindow(4242)"));
 }
 
-TEST(ProgramModes, ModesNotBuiltYetEndAtOnceWithExitCodeZero) {
+TEST(ProgramModes, ModesWithNothingToShowEndAtOnceWithExitCodeZero) {
+    // A bad handle, or a password change without the system's library.
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"/c"}, {"/s"}, {"/p", "1234"}, {"/q"}, {"/a", "1234"}}) {
+             {"/p", "abc"}, {"/a", "abc"}, {"/a", "1234"}}) {
         HeadlessBackend system; // without any scripted input: a wait would throw
         EXPECT_EQ(RunProgram(system, args), 0);
     }

@@ -1,0 +1,123 @@
+// The full-screen form of the run mode. It shows the background centred on a white screen and,
+// in a 666 x 63 banner centred on it, the frames of its sprite one after another: each new
+// frame is revealed by a dissolve of 18 random columns per advance of the tick counter and
+// then held for 3.5 seconds. Any mouse movement, click or key ends the run once the system's
+// password (if any) is given; typing the hidden key text shows the hidden frame next.
+#pragma once
+
+#include "host/Random.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Image.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Timer.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Rect.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace tav {
+
+class Backend;
+class TSprite;
+class TSpriteBox;
+
+inline constexpr std::string_view HiddenKeyText = "Kavnup472";
+
+inline constexpr std::int32_t BannerWidth = 666;
+inline constexpr std::int32_t BannerHeight = 63;
+inline constexpr std::int32_t ColumnsPerStep = 18; // 666 = 37 x 18
+inline constexpr std::uint32_t HoldMs = 3500;
+inline constexpr int HiddenFrame = 11;
+inline constexpr int NormalFrameCount = 11; // frames 0 to 10 take turns
+
+inline constexpr std::int32_t csIdle = 0;
+inline constexpr std::int32_t csReveal = 1;
+inline constexpr std::int32_t csHold = 2;
+
+class TfrmScreensaver : public TForm {
+public:
+    explicit TfrmScreensaver(TComponent* AOwner);
+    ~TfrmScreensaver() override;
+
+    std::string_view ClassName() const override { return "TfrmScreensaver"; }
+    const TMethodList& PublishedMethods() const override;
+    const TFieldList& PublishedFields() const override;
+
+    TSpriteBox* sbStage = nullptr;
+    TTimer* timerScreensaver = nullptr;
+    TImage* imgBackground = nullptr;
+    TSprite* spriteText = nullptr;
+    TLabel* lblUnused = nullptr;
+
+    // The published handlers, wired by the stored form.
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormKeyDown(TObject* Sender, TKeyCode& Key, TShiftState Shift);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void timerScreensaverTimer(TObject* Sender);
+
+    // The generator that picks the columns of a dissolve; the program's own, seeded at
+    // start-up, unless another is given.
+    void SetRandom(TRandom& Random) { random_ = &Random; }
+
+    // What the form shows and where it stands.
+    std::int32_t KeyIndex() const { return keyIndex_; }
+    bool MouseKnown() const { return mouseKnown_; }
+    const TRect& BannerRect() const { return bannerRect_; }
+    const TBitmap& ShownBanner() const { return *shownBanner_; }
+    const TBitmap& NextBanner() const { return *nextBanner_; }
+    bool HiddenFrameWanted() const { return hiddenFrameWanted_; }
+    std::int32_t ColumnsShown() const { return columnsShown_; }
+    std::int32_t FrameNumber() const { return frameNumber_; }
+    DWORD HoldUntil() const { return holdUntil_; }
+    std::int32_t CycleState() const { return cycleState_; }
+
+private:
+    Backend& System() const;
+
+    void DrawBackground();
+    void PrepareBanner(TBitmap& Bitmap, int Index);
+    void SetCycleState(std::int32_t State);
+    void AnimationStep(bool& Done);
+    // When the animation next has work, for the loop's wait.
+    std::optional<DWORD> NextDue() const;
+    std::int32_t PickHiddenColumn();
+    void RevealColumn(std::int32_t X);
+    void ClearColumns();
+    void ShowBanner();
+    bool MatchHiddenKey(TKeyCode Key, TShiftState Shift);
+    void RequestHiddenFrame() { hiddenFrameWanted_ = true; }
+    void CloseScreensaver();
+    void WMEraseBkgnd(TMessage& Message);
+    void WMSysCommand(TMessage& Message);
+
+    std::int32_t keyIndex_ = 0;
+    bool mouseKnown_ = false;
+    std::int32_t mouseX_ = 0;
+    std::int32_t mouseY_ = 0;
+    std::int32_t screenWidth_ = 0;
+    std::int32_t screenHeight_ = 0;
+    std::unique_ptr<TBitmap> shownBanner_;
+    std::unique_ptr<TBitmap> nextBanner_;
+    TRect bannerRect_{};
+    TRect bannerSource_{};
+    bool hiddenFrameWanted_ = false;
+    std::array<bool, BannerWidth> columnShown_{};
+    std::int32_t columnsShown_ = 0;
+    DWORD nextStepTime_ = 0;
+    std::int32_t frameNumber_ = -1;
+    DWORD holdUntil_ = 0;
+    std::int32_t cycleState_ = csIdle;
+    bool firstShow_ = true;
+    TRandom ownRandom_;
+    TRandom* random_ = &ownRandom_;
+};
+
+} // namespace tav
