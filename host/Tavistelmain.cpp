@@ -34,8 +34,6 @@ TfrmScreensaver::TfrmScreensaver(TComponent* AOwner) : TForm(AOwner) {
     SetMessageHandler(WM_SYSCOMMAND, [this](TMessage& Message) { WMSysCommand(Message); });
 }
 
-TfrmScreensaver::~TfrmScreensaver() = default;
-
 const TMethodList& TfrmScreensaver::PublishedMethods() const {
     using P = TPublish<TfrmScreensaver>;
     using F = TfrmScreensaver;

@@ -41,7 +41,6 @@ inline constexpr std::int32_t csHold = 2;
 class TfrmScreensaver : public TForm {
 public:
     explicit TfrmScreensaver(TComponent* AOwner);
-    ~TfrmScreensaver() override;
 
     std::string_view ClassName() const override { return "TfrmScreensaver"; }
     const TMethodList& PublishedMethods() const override;

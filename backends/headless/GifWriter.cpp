@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <optional>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace tav {
@@ -173,9 +175,12 @@ void GifWriter::Begin() {
                                          [](std::int32_t, std::int32_t) { return true; });
     global_ =
         std::make_unique<Table>(colours ? Table::Exact(*colours, true) : Table::ThreeThreeTwo());
+    // Opened here rather than by giflib, which would make the file readable by its owner only.
+    const int file = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     int error = 0;
-    gif_ = EGifOpenFileName(path_.c_str(), false, &error);
+    gif_ = file < 0 ? nullptr : EGifOpenFileHandle(file, &error);
     if (gif_ == nullptr) {
+        if (file >= 0) close(file);
         failed_ = true;
         return;
     }
