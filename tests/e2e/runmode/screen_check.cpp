@@ -1,0 +1,172 @@
+// The end-to-end tests' picture checks, worked out from the pictures themselves rather than
+// by the program under test.
+//   screen_check expect PICTURES WIDTH HEIGHT FRAME OUT.ppm
+//     the run mode's screen with frame FRAME (a name of frames.txt, or "none") in the banner
+//   screen_check same A.ppm B.ppm
+//     exit code 0 when the two pictures are equal; otherwise says how many pixels differ
+#include "platform/classes/Streams.h"
+#include "platform/graphics/Bitmap.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels; // 0x00RRGGBB
+
+    std::uint32_t& At(int x, int y) {
+        return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+Picture FromBmp(const std::string& path) {
+    tav::TFileStream file(path, tav::TFileMode::fmOpenRead);
+    tav::TBitmap bitmap;
+    bitmap.LoadFromStream(file);
+    Picture picture{bitmap.Width(), bitmap.Height(), {}};
+    for (int y = 0; y < bitmap.Height(); ++y)
+        picture.Pixels.insert(picture.Pixels.end(), bitmap.PixelRow(y),
+                              bitmap.PixelRow(y) + bitmap.Width());
+    return picture;
+}
+
+bool ReadPpm(const std::string& path, Picture& picture) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    auto skip = [&in] {
+        while (in && (std::isspace(in.peek()) || in.peek() == '#'))
+            if (in.get() == '#') in.ignore(1 << 20, '\n');
+    };
+    in >> magic;
+    skip();
+    in >> picture.Width;
+    skip();
+    in >> picture.Height;
+    skip();
+    in >> maximum;
+    in.get();
+    if (!in || magic != "P6" || maximum != 255) return false;
+    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) *
+                          static_cast<std::size_t>(picture.Height));
+    for (std::uint32_t& pixel : picture.Pixels) {
+        unsigned char rgb[3];
+        in.read(reinterpret_cast<char*>(rgb), 3);
+        pixel = std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+    }
+    return static_cast<bool>(in);
+}
+
+bool WritePpm(const std::string& path, const Picture& picture) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << picture.Width << ' ' << picture.Height << "\n255\n";
+    for (std::uint32_t pixel : picture.Pixels) {
+        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                             static_cast<char>(pixel)};
+        out.write(rgb, 3);
+    }
+    return static_cast<bool>(out);
+}
+
+// Copies w x h pixels from (sx, sy) of `from` to (dx, dy) of `to`, skipping black ones when
+// asked; whatever lies outside either picture is left out.
+void Copy(const Picture& from, int sx, int sy, int w, int h, Picture& to, int dx, int dy,
+          bool skipBlack) {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const int fx = sx + i, fy = sy + j, tx = dx + i, ty = dy + j;
+            if (fx < 0 || fy < 0 || fx >= from.Width || fy >= from.Height) continue;
+            if (tx < 0 || ty < 0 || tx >= to.Width || ty >= to.Height) continue;
+            const std::uint32_t pixel =
+                from.Pixels[static_cast<std::size_t>(fy) * static_cast<std::size_t>(from.Width) +
+                            static_cast<std::size_t>(fx)];
+            if (skipBlack && pixel == 0) continue;
+            to.At(tx, ty) = pixel;
+        }
+}
+
+// The strip rectangle of frame `name` from frames.txt: name, left, top, width, height.
+bool FindFrame(const std::string& pictures, const std::string& name, int rect[4]) {
+    std::ifstream list(pictures + "/frames.txt");
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        std::string first;
+        if (fields >> first && first == name && fields >> rect[0] >> rect[1] >> rect[2] >> rect[3])
+            return true;
+    }
+    return false;
+}
+
+int Expect(const std::string& pictures, int width, int height, const std::string& frame,
+           const std::string& out) {
+    const Picture background = FromBmp(pictures + "/background.bmp");
+    Picture screen{width, height,
+                   std::vector<std::uint32_t>(static_cast<std::size_t>(width) *
+                                                  static_cast<std::size_t>(height),
+                                              0x00FFFFFF)};
+    // A screen narrower than the background shows its middle 640 x 480.
+    const int sLeft = width < 800 ? 80 : 0, sTop = width < 800 ? 60 : 0;
+    const int sRight = width < 800 ? 720 : 800, sBottom = width < 800 ? 540 : 600;
+    const int left = (width - (sRight - sLeft)) / 2, top = (height - (sBottom - sTop)) / 2;
+    const int copyWidth = std::min(width, sRight), copyHeight = std::min(height, sBottom);
+    Copy(background, sLeft, sTop, copyWidth, copyHeight, screen, left, top, false);
+    if (frame != "none") {
+        int rect[4];
+        if (!FindFrame(pictures, frame, rect)) {
+            std::fprintf(stderr, "screen_check: no frame %s\n", frame.c_str());
+            return 2;
+        }
+        const int bannerLeft = left + (copyWidth - 666) / 2;
+        const int bannerTop = top + (copyHeight - 63) / 2;
+        Copy(FromBmp(pictures + "/banner-strip.bmp"), rect[0], rect[1], rect[2], rect[3], screen,
+             bannerLeft + (666 - rect[2]) / 2, bannerTop + (63 - rect[3]) / 2, true);
+    }
+    return WritePpm(out, screen) ? 0 : 2;
+}
+
+int Same(const std::string& a, const std::string& b) {
+    Picture first, second;
+    if (!ReadPpm(a, first) || !ReadPpm(b, second)) {
+        std::fprintf(stderr, "screen_check: cannot read %s or %s\n", a.c_str(), b.c_str());
+        return 2;
+    }
+    if (first.Width != second.Width || first.Height != second.Height) {
+        std::printf("sizes differ: %dx%d and %dx%d\n", first.Width, first.Height, second.Width,
+                    second.Height);
+        return 1;
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.Pixels.size(); ++i)
+        if (first.Pixels[i] != second.Pixels[i]) ++differing;
+    if (differing == 0) return 0;
+    std::printf("%zu pixels differ\n", differing);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 6 && args[0] == "expect")
+            return Expect(args[1], std::stoi(args[2]), std::stoi(args[3]), args[4], args[5]);
+        if (args.size() == 3 && args[0] == "same") return Same(args[1], args[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "screen_check: %s\n", e.what());
+        return 2;
+    }
+    std::fprintf(stderr, "usage: screen_check expect PICTURES WIDTH HEIGHT FRAME OUT.ppm\n"
+                         "       screen_check same A.ppm B.ppm\n");
+    return 2;
+}
