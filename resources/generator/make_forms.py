@@ -6,7 +6,7 @@ the full-screen form Tavistelmain.txt carries the brand picture as its stage's p
 background picture in its hidden image, and the sprite's frame list and sequence list as their
 "Data". Run it again whenever a picture changes:
     python3 resources/generator/make_forms.py
-It writes the same bytes on every run.
+It writes the same bytes on every run, laid out as formconv writes text forms.
 """
 
 import struct
@@ -48,7 +48,7 @@ class FormText:
         indent = "  " * (self.depth + 1)
         for start in range(0, len(data), BYTES_PER_LINE):
             self.lines.append(indent + data[start : start + BYTES_PER_LINE].hex().upper())
-        self.lines[-1] += "}"
+        self.line("}")
 
     def begin(self, name, class_name):
         self.line(f"object {name}: {class_name}")
