@@ -5,10 +5,11 @@ The pictures and the sprite's data come from resources/pictures/ (make_pictures.
 the full-screen form Tavistelmain.txt carries the brand picture as its stage's picture, the
 background picture in its hidden image, and the sprite's frame list and sequence list as their
 "Data". Run it again whenever a picture changes:
-    python3 resources/generator/make_forms.py
+    python3 resources/generator/make_forms.py [--out DIR]
 It writes the same bytes on every run, laid out as formconv writes text forms.
 """
 
+import argparse
 import struct
 from pathlib import Path
 
@@ -147,8 +148,11 @@ def screensaver_form():
 
 
 def main():
-    FORMS.mkdir(exist_ok=True)
-    (FORMS / "Tavistelmain.txt").write_text(screensaver_form(), newline="\n")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", type=Path, default=FORMS, help="where to write the forms")
+    out = parser.parse_args().out
+    out.mkdir(parents=True, exist_ok=True)
+    (out / "Tavistelmain.txt").write_text(screensaver_form(), newline="\n")
 
 
 if __name__ == "__main__":
