@@ -40,7 +40,7 @@ std::unique_ptr<TBitmap> Disc(TColor Color) {
 // Area that share one frame list.
 class TStage {
 public:
-    TStage(int Width, int Height, int Count, const TRect& Area)
+    TStage(int Width, int Height, int Count, const TRect& Area, bool Shown = true)
         : system_(Options(Width, Height)), app_(system_) {
         app_.Initialize();
         form_ = new TForm(&app_);
@@ -56,7 +56,7 @@ public:
                     static_cast<std::uint32_t>((x * 7) ^ (y * 13)) & 0x7F7F7F;
         picture.Changed();
         box_->SetParent(form_);
-        form_->Show();
+        if (Shown) form_->Show();
         app_.ProcessMessages();
 
         std::mt19937 random(5);
@@ -95,7 +95,7 @@ private:
 
 void MoveAll(benchmark::State& State) {
     const int count = static_cast<int>(State.range(0));
-    TStage stage(1024, 768, count, Rect(0, 0, 1024, 768));
+    TStage stage(1024, 768, count, Rect(0, 0, 1024, 768), State.range(1) != 0);
     for (auto _ : State)
         for (TSprite* sprite : stage.Sprites()) {
             const int x = sprite->GetX() + 1;
@@ -103,7 +103,10 @@ void MoveAll(benchmark::State& State) {
         }
     State.SetItemsProcessed(State.iterations()); // frames
 }
-BENCHMARK(MoveAll)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MoveAll)
+    ->ArgNames({"N", "Shown"})
+    ->ArgsProduct({{100, 1000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void RedrawRectCost(benchmark::State& State) {
     const int side = static_cast<int>(State.range(0));

@@ -8,6 +8,11 @@ each figure with its ratio and target:
   pixel test of two 200 x 100 masks, hit and miss  pygame / ours   target >= 1.0
 and how one redraw request's cost follows its area and the sprites, not the box's size.
 
+pygame's dummy driver shows nothing: its display surface is the last copy. The like case of
+ours draws on a form without a window, whose store is the last copy ("form"); with a window,
+the headless backend also copies each request into the window's backing store and onto its
+virtual screen ("shown"), which is reported beside it.
+
 Usage: bench/run_stage.py [BENCH_STAGE] [ROUNDS]   (default build/linux/bench/bench_stage, 3)
 """
 
@@ -52,11 +57,13 @@ def main():
     print(f"stage speed, median of {rounds} rounds, both measured in this run (CPU time)")
     print(f"{'':38} {'ours':>12} {'pygame':>12} {'ratio':>7}  target")
     for n in (100, 1000):
-        fps = 1 / median(mine, f"MoveAll/{n}")
         peer_fps = median(theirs, f"move_all/{n}")
-        ratio = fps / peer_fps
-        print(f"{f'move {n} sprites a frame (fps)':38} {fps:12.0f} {peer_fps:12.0f} {ratio:7.2f}"
-              f"  >= 1.0 {'ok' if ratio >= 1.0 else 'UNDER'}")
+        for shown, label in ((0, "form"), (1, "shown")):
+            fps = 1 / median(mine, f"MoveAll/N:{n}/Shown:{shown}")
+            ratio = fps / peer_fps
+            verdict = f"  >= 1.0 {'ok' if ratio >= 1.0 else 'UNDER'}" if not shown else ""
+            print(f"{f'move {n} sprites a frame, {label} (fps)':38} {fps:12.0f} {peer_fps:12.0f}"
+                  f" {ratio:7.2f}{verdict}")
     for hit, label in ((1, "last pixel"), (0, "no hit")):
         us = median(mine, f"PixelHit/{hit}") * 1e6
         peer_us = median(theirs, f"pixel_hit/{hit}")

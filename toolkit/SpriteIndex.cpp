@@ -5,177 +5,206 @@
 #include "toolkit/Spriteob.h"
 
 #include <algorithm>
-#include <optional>
+#include <bit>
+#include <limits>
 #include <typeinfo>
 
 namespace tav {
 
 namespace {
 
-// 64 x 64 cells of 64 pixels cover a stage of 4096 x 4096; whatever lies beyond (or at
-// negative coordinates) is filed in the edge cells, which keeps every lookup right.
-constexpr int CellShift = 6;
-constexpr int GridCells = 64;
-
-int CellOf(std::int32_t Coordinate) {
-    return std::clamp(Coordinate >> CellShift, 0, GridCells - 1);
-}
-
 bool Meet(const TRect& A, const TRect& B) {
     return std::max(A.Left, B.Left) < std::min(A.Right, B.Right) &&
            std::max(A.Top, B.Top) < std::min(A.Bottom, B.Bottom);
 }
 
+std::uint64_t BitOf(int Slot) {
+    return std::uint64_t{1} << (Slot & 63);
+}
+
 } // namespace
 
-struct TSpriteIndex::TEntry {
-    TVSprite* Sprite = nullptr;
-    int Rank = 0;               // the position in depth order
-    TEntry* NextSame = nullptr; // the next entry of the same sprite
-    // Asked at every lookup: a sprite that does not report its moves, or one whose size could
-    // not be read.
-    bool Live = false;
-    TRect Bounds;             // while in the grid
-    TCellRange Cells;         // the cells that hold the entry; empty when none does
-    std::uint32_t Lookup = 0; // the last lookup that looked at it
-};
+TSpriteIndex::TSpriteIndex() : framesStamp_(FrameSizeStamp()) {}
 
-TSpriteIndex::TSpriteIndex()
-    : cells_(static_cast<std::size_t>(GridCells * GridCells)), framesStamp_(FrameSizeStamp()) {}
-
-TSpriteIndex::~TSpriteIndex() = default;
+TSpriteIndex::TBandRange TSpriteIndex::BandsOf(std::int32_t Low, std::int32_t High) {
+    if (High <= Low) return {};
+    return {std::clamp(Low >> BandShift, 0, Bands - 1),
+            std::clamp((High - 1) >> BandShift, 0, Bands - 1)};
+}
 
 TVSprite* TSpriteIndex::Sprite(int Index) const {
     if (Index < 0 || Index >= Count()) throw EListError();
-    return order_[static_cast<std::size_t>(Index)]->Sprite;
+    return sprite_[static_cast<std::size_t>(order_[static_cast<std::size_t>(Index)])];
 }
 
 int TSpriteIndex::IndexOf(const TVSprite* Sprite) const {
-    auto found = bySprite_.find(Sprite);
-    if (found == bySprite_.end()) return -1;
-    int first = found->second->Rank;
-    for (const TEntry* e = found->second->NextSame; e; e = e->NextSame)
-        first = std::min(first, e->Rank);
+    auto found = firstSlot_.find(Sprite);
+    if (found == firstSlot_.end()) return -1;
+    int first = std::numeric_limits<int>::max();
+    for (int slot = found->second; slot != -1; slot = nextSame_[static_cast<std::size_t>(slot)])
+        first = std::min(first, rank_[static_cast<std::size_t>(slot)]);
     return first;
 }
 
+int TSpriteIndex::NewSlot() {
+    if (!free_.empty()) {
+        const int slot = free_.back();
+        free_.pop_back();
+        return slot;
+    }
+    const int slot = static_cast<int>(sprite_.size());
+    sprite_.push_back(nullptr);
+    rank_.push_back(0);
+    nextSame_.push_back(-1);
+    bounds_.emplace_back();
+    columns_.emplace_back();
+    rows_.emplace_back();
+    if (slot / 64 >= words_) {
+        // Room for twice as many slots in every band.
+        const int words = std::max(1, 2 * words_);
+        auto widen = [this, words](std::vector<std::uint64_t>& Bits, int Count) {
+            std::vector<std::uint64_t> wider(static_cast<std::size_t>(Count * words));
+            for (int band = 0; band < Count; ++band)
+                std::copy_n(Bits.begin() + band * words_, words_, wider.begin() + band * words);
+            Bits.swap(wider);
+        };
+        widen(columnBits_, Bands);
+        widen(rowBits_, Bands);
+        widen(liveBits_, 1);
+        words_ = words;
+    }
+    return slot;
+}
+
 void TSpriteIndex::Add(TVSprite* Sprite) {
-    auto entry = std::make_unique<TEntry>();
-    entry->Sprite = Sprite;
-    entry->Rank = Count();
-    TEntry*& first = bySprite_[Sprite];
-    entry->NextSame = first;
-    first = entry.get();
-    order_.push_back(std::move(entry));
-    Sync(*order_.back());
+    const int slot = NewSlot();
+    const auto s = static_cast<std::size_t>(slot);
+    sprite_[s] = Sprite;
+    rank_[s] = Count();
+    auto [first, added] = firstSlot_.try_emplace(Sprite, slot);
+    nextSame_[s] = added ? -1 : first->second;
+    first->second = slot;
+    order_.push_back(slot);
+    Sync(slot);
 }
 
 void TSpriteIndex::Delete(int Index) {
     if (Index < 0 || Index >= Count()) throw EListError();
-    TEntry& entry = *order_[static_cast<std::size_t>(Index)];
-    LeaveGrid(entry);
-    SetLive(entry, false);
-    TEntry** link = &bySprite_[entry.Sprite];
-    while (*link != &entry) link = &(*link)->NextSame;
-    *link = entry.NextSame;
-    if (!bySprite_[entry.Sprite]) bySprite_.erase(entry.Sprite);
+    const int slot = order_[static_cast<std::size_t>(Index)];
+    const auto s = static_cast<std::size_t>(slot);
+    int& first = firstSlot_[sprite_[s]];
+    int* link = &first;
+    while (*link != slot) link = &nextSame_[static_cast<std::size_t>(*link)];
+    *link = nextSame_[s];
+    if (first == -1) firstSlot_.erase(sprite_[s]);
     order_.erase(order_.begin() + Index);
     for (std::size_t i = static_cast<std::size_t>(Index); i < order_.size(); ++i)
-        order_[i]->Rank = static_cast<int>(i);
+        rank_[static_cast<std::size_t>(order_[i])] = static_cast<int>(i);
+    File(slot, TRect{}, false);
+    sprite_[s] = nullptr;
+    free_.push_back(slot);
 }
 
 void TSpriteIndex::Exchange(int Index1, int Index2) {
     if (Index1 < 0 || Index1 >= Count() || Index2 < 0 || Index2 >= Count()) throw EListError();
-    auto i = static_cast<std::size_t>(Index1);
-    auto j = static_cast<std::size_t>(Index2);
-    std::swap(order_[i], order_[j]);
-    order_[i]->Rank = Index1;
-    order_[j]->Rank = Index2;
+    int& slot1 = order_[static_cast<std::size_t>(Index1)];
+    int& slot2 = order_[static_cast<std::size_t>(Index2)];
+    std::swap(slot1, slot2);
+    rank_[static_cast<std::size_t>(slot1)] = Index1;
+    rank_[static_cast<std::size_t>(slot2)] = Index2;
 }
 
 void TSpriteIndex::Moved(const TVSprite& Sprite) {
-    auto found = bySprite_.find(&Sprite);
-    if (found == bySprite_.end()) return;
-    for (TEntry* e = found->second; e; e = e->NextSame) Sync(*e);
+    auto found = firstSlot_.find(&Sprite);
+    if (found == firstSlot_.end()) return;
+    for (int slot = found->second; slot != -1; slot = nextSame_[static_cast<std::size_t>(slot)])
+        Sync(slot);
 }
 
-TSpriteIndex::TCellRange TSpriteIndex::CellsOf(const TRect& Area) {
-    if (IsRectEmpty(Area)) return {};
-    return {CellOf(Area.Left), CellOf(Area.Top), CellOf(Area.Right - 1), CellOf(Area.Bottom - 1)};
-}
-
-void TSpriteIndex::Sync(TEntry& Entry) {
-    TVSprite& sprite = *Entry.Sprite;
+void TSpriteIndex::Sync(int Slot) {
+    TVSprite& sprite = *sprite_[static_cast<std::size_t>(Slot)];
     // Only the toolkit's own sprite class is known to report its every move and to meet
     // rectangles by its bounds.
-    const bool reports = typeid(sprite) == typeid(TSprite);
-    std::optional<TRect> bounds;
-    if (reports && sprite.Visible()) {
-        try {
-            bounds = sprite.GetBoundsRect();
-        } catch (const EListError&) {
-            // A frame index beyond its list: asked at every lookup, it fails there.
-        }
-    }
-    SetLive(Entry, !reports || (sprite.Visible() && !bounds));
-    Entry.Bounds = bounds.value_or(TRect{});
-    const TCellRange cells = bounds ? CellsOf(*bounds) : TCellRange{};
-    const TCellRange& had = Entry.Cells;
-    if (cells.Left == had.Left && cells.Top == had.Top && cells.Right == had.Right &&
-        cells.Bottom == had.Bottom)
+    if (typeid(sprite) != typeid(TSprite)) {
+        File(Slot, TRect{}, true);
         return;
-    LeaveGrid(Entry);
-    for (int y = cells.Top; y <= cells.Bottom; ++y)
-        for (int x = cells.Left; x <= cells.Right; ++x) Cell(x, y).push_back(&Entry);
-    Entry.Cells = cells;
+    }
+    if (!sprite.Visible()) {
+        File(Slot, TRect{}, false);
+        return;
+    }
+    try {
+        File(Slot, sprite.GetBoundsRect(), false);
+    } catch (const EListError&) {
+        File(Slot, TRect{}, true); // a frame index beyond its list: asked, it fails there
+    }
 }
 
-void TSpriteIndex::LeaveGrid(TEntry& Entry) {
-    const TCellRange& cells = Entry.Cells;
-    for (int y = cells.Top; y <= cells.Bottom; ++y)
-        for (int x = cells.Left; x <= cells.Right; ++x) {
-            std::vector<TEntry*>& cell = Cell(x, y);
-            auto at = std::find(cell.begin(), cell.end(), &Entry);
-            *at = cell.back();
-            cell.pop_back();
-        }
-    Entry.Cells = {};
+void TSpriteIndex::MarkBands(std::vector<std::uint64_t>& Bits, const TBandRange& Range, int Slot,
+                             bool On) {
+    const std::uint64_t bit = BitOf(Slot);
+    for (int band = Range.First; band <= Range.Last; ++band) {
+        std::uint64_t& word = Bits[static_cast<std::size_t>(band * words_ + Slot / 64)];
+        word = On ? word | bit : word & ~bit;
+    }
 }
 
-void TSpriteIndex::SetLive(TEntry& Entry, bool Live) {
-    if (Entry.Live == Live) return;
-    Entry.Live = Live;
-    if (Live)
-        live_.push_back(&Entry);
-    else
-        live_.erase(std::find(live_.begin(), live_.end(), &Entry));
+void TSpriteIndex::File(int Slot, const TRect& Bounds, bool Live) {
+    const auto s = static_cast<std::size_t>(Slot);
+    bounds_[s] = Bounds;
+    const TBandRange columns = BandsOf(Bounds.Left, Bounds.Right);
+    const TBandRange rows = BandsOf(Bounds.Top, Bounds.Bottom);
+    const bool placed = columns.Last >= columns.First && rows.Last >= rows.First;
+    const TBandRange newColumns = placed ? columns : TBandRange{};
+    const TBandRange newRows = placed ? rows : TBandRange{};
+    if (!(newColumns == columns_[s])) {
+        MarkBands(columnBits_, columns_[s], Slot, false);
+        MarkBands(columnBits_, newColumns, Slot, true);
+        columns_[s] = newColumns;
+    }
+    if (!(newRows == rows_[s])) {
+        MarkBands(rowBits_, rows_[s], Slot, false);
+        MarkBands(rowBits_, newRows, Slot, true);
+        rows_[s] = newRows;
+    }
+    std::uint64_t& live = liveBits_[s / 64];
+    live = Live ? live | BitOf(Slot) : live & ~BitOf(Slot);
 }
 
 void TSpriteIndex::ResyncIfFramesChanged() {
     if (framesStamp_ == FrameSizeStamp()) return;
-    for (auto& entry : order_) Sync(*entry);
+    for (int slot : order_) Sync(slot);
     framesStamp_ = FrameSizeStamp();
 }
 
 const std::vector<TVSprite*>& TSpriteIndex::VisibleIn(const TRect& Area) {
     ResyncIfFramesChanged();
-    found_.clear();
-    const std::uint32_t lookup = ++lookup_;
-    const TCellRange cells = CellsOf(Area);
-    for (int y = cells.Top; y <= cells.Bottom; ++y)
-        for (int x = cells.Left; x <= cells.Right; ++x)
-            for (TEntry* entry : Cell(x, y)) {
-                if (entry->Lookup == lookup) continue;
-                entry->Lookup = lookup;
-                if (Meet(entry->Bounds, Area)) found_.push_back(entry);
-            }
-    for (TEntry* entry : live_)
-        if (entry->Sprite->Visible() && entry->Sprite->IntersectsRect(Area))
-            found_.push_back(entry);
-    std::sort(found_.begin(), found_.end(),
-              [](const TEntry* a, const TEntry* b) { return a->Rank < b->Rank; });
     result_.clear();
-    for (const TEntry* entry : found_) result_.push_back(entry->Sprite);
+    const TBandRange columns = BandsOf(Area.Left, Area.Right);
+    const TBandRange rows = BandsOf(Area.Top, Area.Bottom);
+    if (columns.Last < columns.First || rows.Last < rows.First) return result_;
+    found_.clear();
+    const std::size_t words = static_cast<std::size_t>(words_);
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t inColumns = 0;
+        for (int band = columns.First; band <= columns.Last; ++band)
+            inColumns |= columnBits_[static_cast<std::size_t>(band) * words + w];
+        std::uint64_t inRows = 0;
+        for (int band = rows.First; band <= rows.Last; ++band)
+            inRows |= rowBits_[static_cast<std::size_t>(band) * words + w];
+        const std::uint64_t live = liveBits_[w];
+        for (std::uint64_t bits = (inColumns & inRows) | live; bits != 0; bits &= bits - 1) {
+            const std::size_t slot = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            TVSprite* sprite = sprite_[slot];
+            const bool meets = (live >> (slot & 63)) & 1
+                                   ? sprite->Visible() && sprite->IntersectsRect(Area)
+                                   : Meet(bounds_[slot], Area);
+            if (meets) found_.emplace_back(rank_[slot], sprite);
+        }
+    }
+    std::sort(found_.begin(), found_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [rank, sprite] : found_) result_.push_back(sprite);
     return result_;
 }
 

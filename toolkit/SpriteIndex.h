@@ -1,18 +1,19 @@
-// TSpriteIndex: a sprite box's sprites in depth order, and a grid over the stage that finds
-// the visible sprites meeting an area without looking at every sprite.
+// TSpriteIndex: a sprite box's sprites in depth order, and a quick way to find the visible
+// ones that meet an area.
 //
 // A sprite of class TSprite itself reports each change of its visibility, position and frame
-// (Moved), so the grid holds it by the rectangle it had then; a change in any frame's size
-// makes the index read every such rectangle again. Every other sprite (other classes may
-// place and measure themselves as they like) is asked its visibility and IntersectsRect at
-// every lookup. Either way a lookup finds exactly the visible sprites whose IntersectsRect is
-// true, in depth order.
+// (Moved), so the index keeps the rectangle it had then; a change in any frame's size makes
+// the index read every rectangle again. The stage is cut into bands of columns and bands of
+// rows, and each band keeps one bit for every sprite that reaches into it: the sprites that
+// may meet an area are those with a bit in one of its column bands and in one of its row
+// bands, found 64 at a step. Every other sprite (other classes may place and measure
+// themselves as they like) is asked its visibility and IntersectsRect at every lookup. Either
+// way a lookup finds exactly the visible sprites whose IntersectsRect is true, in depth order.
 #pragma once
 
 #include "platform/graphics/Rect.h"
 
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +24,6 @@ class TVSprite;
 class TSpriteIndex {
 public:
     TSpriteIndex();
-    ~TSpriteIndex();
     TSpriteIndex(const TSpriteIndex&) = delete;
     TSpriteIndex& operator=(const TSpriteIndex&) = delete;
 
@@ -44,29 +44,40 @@ public:
     const std::vector<TVSprite*>& VisibleIn(const TRect& Area);
 
 private:
-    struct TEntry;
-    struct TCellRange {
-        int Left = 0, Top = 0, Right = -1, Bottom = -1; // inclusive; empty when Right < Left
+    // Bands of 32 pixels cover a stage of 4096 x 4096; whatever lies beyond, or at negative
+    // coordinates, falls in the edge bands, which keeps every lookup right.
+    static constexpr int BandShift = 5;
+    static constexpr int Bands = 128;
+    struct TBandRange {
+        int First = 0, Last = -1; // inclusive; empty when Last < First
+        bool operator==(const TBandRange&) const = default;
     };
+    static TBandRange BandsOf(std::int32_t Low, std::int32_t High);
 
-    static TCellRange CellsOf(const TRect& Area);
-    std::vector<TEntry*>& Cell(int X, int Y) {
-        return cells_[static_cast<std::size_t>(Y * 64 + X)];
-    }
-    // Reads the entry's sprite again and files the entry by what it found.
-    void Sync(TEntry& Entry);
-    void LeaveGrid(TEntry& Entry);
-    void SetLive(TEntry& Entry, bool Live);
+    // Each entry of the list has a slot, which keeps its place while the order changes.
+    int NewSlot();
+    // Reads the slot's sprite again and keeps what it found.
+    void Sync(int Slot);
+    void File(int Slot, const TRect& Bounds, bool Live);
+    void MarkBands(std::vector<std::uint64_t>& Bits, const TBandRange& Range, int Slot, bool On);
     void ResyncIfFramesChanged();
 
-    std::vector<std::unique_ptr<TEntry>> order_;
-    // The first entry of each sprite; entries of the same sprite are chained.
-    std::unordered_map<const TVSprite*, TEntry*> bySprite_;
-    std::vector<std::vector<TEntry*>> cells_;
-    std::vector<TEntry*> live_;
+    std::vector<int> order_; // the slot of each position, in depth order
+    std::vector<TVSprite*> sprite_;
+    std::vector<int> rank_;     // the position of each slot's entry
+    std::vector<int> nextSame_; // the next slot of the same sprite, or -1
+    std::vector<int> free_;
+    // The rectangle each slot is found by, with its bands; none for a free slot or a hidden
+    // sprite.
+    std::vector<TRect> bounds_;
+    std::vector<TBandRange> columns_, rows_;
+    // One bit a slot: in each band (band-major, words_ words a band), and for the slots that
+    // are asked themselves.
+    int words_ = 0;
+    std::vector<std::uint64_t> columnBits_, rowBits_, liveBits_;
+    std::unordered_map<const TVSprite*, int> firstSlot_;
     std::uint64_t framesStamp_;
-    std::uint32_t lookup_ = 0;
-    std::vector<TEntry*> found_;
+    std::vector<std::pair<int, TVSprite*>> found_;
     std::vector<TVSprite*> result_;
 };
 
