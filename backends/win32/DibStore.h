@@ -23,6 +23,9 @@ public:
     void Fill(const PixelRect& rect, std::uint32_t colour);
     // BitBlt of `rect` (store coordinates, clipped to the store) to the same place of `target`.
     void ShowOn(::HDC target, const PixelRect& rect) const;
+    // The memory device context that holds the store, for GDI drawing into it; GdiFlush
+    // before the pixels are read (View does).
+    ::HDC DC() const { return dc_; }
 
 private:
     ::HDC dc_ = nullptr;

@@ -65,13 +65,20 @@ IconImage ReadIcon(const ICONINFO& parts) {
     return icon;
 }
 
-} // namespace
-
-IconImage ReadProgramIcon() {
+// Null when the program file has no icon; the caller destroys it.
+::HICON ExtractProgramIcon() {
     const std::wstring path = ProgramPath();
     const ::HICON icon = ::ExtractIconW(::GetModuleHandleW(nullptr), path.c_str(), 0);
     // 1 means that the file is no program, library or icon file.
-    if (icon == nullptr || icon == reinterpret_cast<::HICON>(1)) return {};
+    if (icon == reinterpret_cast<::HICON>(1)) return nullptr;
+    return icon;
+}
+
+} // namespace
+
+IconImage ReadProgramIcon() {
+    const ::HICON icon = ExtractProgramIcon();
+    if (icon == nullptr) return {};
     IconImage image;
     ICONINFO parts{};
     if (::GetIconInfo(icon, &parts)) {
@@ -81,6 +88,16 @@ IconImage ReadProgramIcon() {
     }
     ::DestroyIcon(icon);
     return image;
+}
+
+bool DrawProgramIconOn(::HDC dc, const PixelRect& where) {
+    const ::HICON icon = ExtractProgramIcon();
+    if (icon == nullptr) return false;
+    const bool drawn = ::DrawIconEx(dc, where.Left, where.Top, icon, where.Width(), where.Height(),
+                                    0, nullptr, DI_NORMAL) != 0;
+    ::DestroyIcon(icon);
+    ::GdiFlush();
+    return drawn;
 }
 
 } // namespace tav

@@ -1,12 +1,15 @@
 // The first icon of the running program's file, as ExtractIcon hands it out to the display
-// settings, with its pixels and transparency mask read back.
+// settings: drawn with DrawIconEx, or with its pixels and transparency mask read back.
 #pragma once
 
+#include "backends/win32/SystemHeaders.h"
 #include "platform/seam/Types.h"
 
 namespace tav {
 
 // Empty when the program file has no icon.
 IconImage ReadProgramIcon();
+// Draws it stretched over `where` of `dc` with the normal flags; false when there is none.
+bool DrawProgramIconOn(::HDC dc, const PixelRect& where);
 
 } // namespace tav

@@ -4,6 +4,7 @@
 
 #include "backends/win32/Native.h"
 #include "backends/win32/SystemHeaders.h"
+#include "backends/win32/Win32Text.h"
 #include "backends/win32/Win32Window.h"
 
 #include <vector>

@@ -10,7 +10,8 @@
 // callbacks; the system's tick counter; the screen size and drawing on the desktop window's
 // device context; the cursor display count and the application's empty cursor; the
 // screensaver-running flag; the system directory, system libraries and their entry points;
-// reading the current user's registry; the program's first icon; the raw command line.
+// reading the current user's registry; the program's first icon, read back or drawn with
+// DrawIconEx; lines of text with GDI; the raw command line.
 // Does not implement: class styles and icons chosen by the caller (every class has the arrow
 // cursor, the program's icon, no background brush and no double clicks); characters beyond
 // ASCII reach WM_CHAR as UTF-16 code units; TranslateMsg cannot tell its own character from
@@ -37,6 +38,7 @@
 namespace tav {
 
 struct Win32Window;
+class Win32Fonts;
 
 class Win32Backend : public Backend {
 public:
@@ -98,6 +100,12 @@ public:
     std::optional<std::string> ReadRegistryString(HKEY key, std::string_view name) override;
     void CloseKey(HKEY key) override;
     IconImage ProgramIcon() override;
+    bool DrawProgramIcon(HWND window, const PixelRect& where) override;
+    void DrawTextLine(const PixelView& target, const PixelRect& clip, std::int32_t x,
+                      std::int32_t y, std::string_view text, std::string_view fontName,
+                      std::int32_t pixelHeight, std::uint32_t colour) override;
+    PixelSize MeasureTextLine(std::string_view text, std::string_view fontName,
+                              std::int32_t pixelHeight) override;
     RawCommandLine CommandLine() override;
 
     // --- For the system's callbacks (the window procedure and timer thunks) ----------------
@@ -129,6 +137,7 @@ private:
     std::map<std::pair<HWND, UINT_PTR>, TimerProc> timerCallbacks_;
     std::set<std::pair<HWND, UINT_PTR>> timers_;
     std::exception_ptr pending_;
+    std::unique_ptr<Win32Fonts> fonts_;
     bool cursorEmpty_ = false;
     Win32Backend* previous_ = nullptr;
 };
