@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The preview, the test window, the About dialog and the password change of Tavistel.scr under
+# wine (on the display that DISPLAY names), checked by screenshots against pictures made here
+# from the program's own picture files.
+# Usage: about_wine.sh CASE SCR PREVIEW_PANE PICTURES
+#   test-window  /q shows the 152 x 112 window at the top left, the icon twice its size in its
+#                middle; WM_CLOSE from another program ends it with 0
+#   preview      /p with a 152 x 112 window of another program: a visible, disabled child of
+#                its size inside it (wine shows no child of another program's window, so its
+#                pixels are checked in the test window), and the program ends with 0 when that
+#                window destroys it
+#   configure    /c shows the dialog; Enter ends the program with 0
+#   password     /a with a window handle: the program ends with 0; where wine's MPR.DLL has
+#                "PwdChangePasswordA" (a stub that only notes its call), it was called for the
+#                key "SCRSAVE" with that window
+# Every wait has a time-out.
+set -euo pipefail
+case_name=$1
+scr=$2
+preview_pane=$3
+pictures=$4
+limit=60
+
+work=$(mktemp -d)
+saver_pid=""
+pane_pid=""
+cleanup() {
+    [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
+    [ -z "$pane_pid" ] || kill "$pane_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "about_wine $case_name: $*"
+    exit 1
+}
+[ -n "${DISPLAY:-}" ] || fail "no X display: run under xvfb-run, or through scripts/test.sh"
+for tool in xdotool import compare; do
+    command -v "$tool" >/dev/null || fail "needs $tool (xdotool, ImageMagick)"
+done
+
+wait_until() {
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+saver_ended() { ! kill -0 "$saver_pid" 2>/dev/null; }
+start_saver() {
+    wine "$scr" "$@" >/dev/null 2>&1 &
+    saver_pid=$!
+}
+expect_saver_exit_0() {
+    wait_until saver_ended || fail "the program did not end: $1"
+    local status=0
+    wait "$saver_pid" || status=$?
+    saver_pid=""
+    [ "$status" = 0 ] || fail "the program ended with exit code $status: $1"
+}
+# True once the screen's WIDTHxHEIGHT+X+Y part equals picture $2; the last difference is kept.
+screen_part_is() {
+    saver_ended && fail "the program ended early"
+    import -window root -crop "$1" +repage -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
+        compare -metric AE "$work/shot.ppm" "$2" null: 2>"$work/differ.txt"
+}
+expect_screen_part() {
+    wait_until screen_part_is "$1" "$2" ||
+        fail "the screen at $1 never showed $3 ($(cat "$work/differ.txt") pixels differ)"
+}
+# Asks the pane program what it holds; true when it answers $1.
+pane_holds() {
+    saver_ended && fail "the program ended early"
+    local answer=""
+    echo child >&"${PANE[1]}"
+    read -r -t 5 answer <&"${PANE[0]}" || return 1
+    echo "${answer%$'\r'}" >"$work/child.txt"
+    [ "${answer%$'\r'}" = "$1" ]
+}
+window_named() { xdotool search --name "$1" >"$work/window" 2>/dev/null; }
+# White 152 x 112 with the icon twice its size at (44, 24); its white surround is transparent.
+convert -size 152x112 xc:white \( "$pictures/icon.bmp" -filter point -resize 200% \) \
+    -geometry +44+24 -composite -depth 8 "ppm:$work/preview.ppm"
+
+case "$case_name" in
+    test-window)
+        start_saver /q
+        expect_screen_part 152x112+0+0 "$work/preview.ppm" "the test window"
+        wait_until wine "$preview_pane" close || fail "WM_CLOSE could not be posted"
+        expect_saver_exit_0 "WM_CLOSE"
+        ;;
+    preview)
+        coproc PANE { exec wine "$preview_pane" 2>/dev/null; }
+        pane_pid=$PANE_PID
+        pane=""
+        read -r -t "$limit" pane <&"${PANE[0]}" || fail "the pane program did not start"
+        pane=${pane%$'\r'}
+        start_saver /p "$pane"
+        echo "no answer" >"$work/child.txt"
+        wait_until pane_holds "child 152 112 child visible disabled" ||
+            fail "the pane never held the preview window: $(cat "$work/child.txt")"
+        exec {PANE[1]}>&- # its input ends: it destroys its window
+        line=""
+        read -r -t "$limit" line <&"${PANE[0]}" || fail "the pane program did not report"
+        [ "${line%$'\r'}" = gone ] || fail "the pane program said \"$line\""
+        wait "$pane_pid" || true
+        pane_pid=""
+        expect_saver_exit_0 "its pane went"
+        ;;
+    configure)
+        start_saver /c
+        wait_until window_named '^About\.\.\.$' || fail "no window captioned About..."
+        xdotool windowactivate --sync "$(head -n 1 "$work/window")" 2>/dev/null ||
+            xdotool windowfocus --sync "$(head -n 1 "$work/window")"
+        xdotool key Return
+        expect_saver_exit_0 "Enter"
+        ;;
+    password)
+        coproc PANE { exec wine "$preview_pane" 2>/dev/null; }
+        pane_pid=$PANE_PID
+        pane=""
+        read -r -t "$limit" pane <&"${PANE[0]}" || fail "the pane program did not start"
+        pane=${pane%$'\r'}
+        status=0
+        WINEDEBUG=fixme+mpr timeout "$limit" wine "$scr" /a "$pane" >/dev/null \
+            2>"$work/stderr" || status=$?
+        [ "$status" = 0 ] || fail "/a ended with exit code $status"
+        windows=$(wine cmd /c echo %SystemRoot% 2>/dev/null | tr -d '\r')
+        system_dir=$(winepath -u "$windows\\system32")
+        if grep -q -a PwdChangePasswordA "$system_dir/mpr.dll"; then
+            expected=$(printf 'PwdChangePasswordA "SCRSAVE" %016X 0' "$pane")
+            grep -q -F "$expected" "$work/stderr" ||
+                fail "no call $expected: $(grep -a PwdChange "$work/stderr" || true)"
+        fi
+        ;;
+    *) fail "unknown case" ;;
+esac
+echo "about_wine $case_name: ok"
