@@ -47,6 +47,8 @@ wait_until() {
         sleep 0.1
     done
 }
+# The server may report its number a moment before it takes clients.
+wait_until xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb takes no clients"
 saver_running() { kill -0 "$saver_pid" 2>/dev/null; }
 saver_ended() { ! saver_running; }
 screen_shows() {
