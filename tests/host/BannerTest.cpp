@@ -42,6 +42,9 @@ TEST(Banner, TheBackgroundAndTheBannerFollowTheScreenSize) {
         {800, 600, {0, 0, 800, 600}, {0, 0}, {67, 268, 733, 331}},
         // Narrower than 800: the middle 640 x 480; the banner reaches past both edges.
         {640, 480, {0, 0, 640, 480}, {80, 60}, {-13, 208, 653, 271}},
+        // The copy takes the source's right and bottom edges as its size, not the middle
+        // part's: 700 x 500 pixels from (80, 60), more than the middle part.
+        {700, 500, {30, 10, 730, 510}, {80, 60}, {47, 228, 713, 291}},
         // Only the width decides: the whole background, its first 50 rows above the screen.
         {1024, 500, {112, -50, 912, 450}, {0, 0}, {179, 168, 845, 231}},
     };
