@@ -74,10 +74,14 @@ void TSprite::Place(int X, int Y, int Z, int NewFrameIndex, bool NewVisible) {
         if (oldFrame && newFrame) {
             UnionRect(both, oldRect, newRect);
             // The two sizes together exceed the union exactly when the rectangles overlap.
-            // On a 3D stage the two areas of a depth change are projected differently.
+            // A 3D stage always takes the two areas apart: each of them, projected, is
+            // exactly the sprite's picture there, while the projection of their union, whose
+            // corner and size are rounded on their own, can miss the old picture's last
+            // column or row and leave it on the screen (and with a change of depth the two
+            // are projected differently anyway).
             combined = oldFrame->FrameWidth() + newFrame->FrameWidth() > both.Width() &&
                        oldFrame->FrameHeight() + newFrame->FrameHeight() > both.Height() &&
-                       !(spriteBox_ && spriteBox_->ThreeD().Enabled() && GetZ() != oldZ);
+                       !(spriteBox_ && spriteBox_->ThreeD().Enabled());
         }
         if (spriteBox_) {
             if (combined) {

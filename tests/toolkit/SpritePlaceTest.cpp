@@ -114,11 +114,12 @@ TEST_F(SpritePlaceTest, ChangesOfFrameDepthAndVisibility) {
     box->ThreeD().SetDiaF(100);
     box->Requests.clear();
     sprite->SetZ(7); // in perspective the two areas have their own depths
-    sprite->SetY(11);
+    sprite->SetY(11);  // and are redrawn apart even at one depth
     EXPECT_EQ(box->Requests, (std::vector<TLoggingBox::Request>{
                                  {Rect(10, 10, 20, 40), 6},
                                  {Rect(10, 10, 20, 40), 7},
-                                 {Rect(10, 10, 20, 41), 7},
+                                 {Rect(10, 10, 20, 40), 7},
+                                 {Rect(10, 11, 20, 41), 7},
                              }));
 }
 

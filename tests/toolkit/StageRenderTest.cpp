@@ -204,6 +204,24 @@ TEST_F(StageRenderTest, PerspectiveRedrawsPlaceAndScaleEachSprite) {
     EXPECT_EQ(LetterAt(form->Canvas(), 10, 20), 'y');
 }
 
+// Every move leaves the stage as a full redraw would show it, in perspective too, where the
+// areas are rounded on their own.
+TEST_F(StageRenderTest, MovingSpritesLeaveNoTraceInPerspective) {
+    SetThreeD(true, 80, 50, 100, 100);
+    auto outlined = PictureOf({"bbbbbbbbb", "brrrrrrrb", "brrrrrrrb", "bbbbbbbbb"});
+    std::vector<TSprite*> sprites;
+    for (int z = 0; z < 60; z += 7) sprites.push_back(Attached(*outlined, 60 + z, z, z));
+    for (int step = 0; step < 12; ++step)
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            const int way = i % 2 ? 3 : -3;
+            sprites[i]->SetX(sprites[i]->GetX() + way);
+            sprites[i]->SetY(sprites[i]->GetY() + way / 3);
+        }
+    const std::vector<std::string> seen = Seen(Rect(10, 20, 170, 120));
+    box->RedrawRect(Rect(0, 0, 160, 100), NoProjection);
+    EXPECT_EQ(seen, Seen(Rect(10, 20, 170, 120)));
+}
+
 TEST_F(StageRenderTest, ALargeRequestIsDrawnInPiecesOfTheScratchBitmap) {
     Attached(*red, 150, 90, 0);
     form->Canvas().Brush.Color = clLime;
