@@ -12,7 +12,7 @@ void RunPreview(Backend& System, HWND ParentWindow, bool TestMode) {
     WindowParams params;
     params.ClassName = std::string(kPreviewClassName);
     params.Caption = std::string(kPreviewTitle);
-    params.Background = 0x00FFFFFF;
+    params.Background = 0x00FFFFFF; // the system's white brush
     params.Proc = [&System](HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
         return PreviewWndProc(System, Window, Message, WParam, LParam);
     };

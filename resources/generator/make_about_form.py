@@ -3,9 +3,12 @@
 
 Image1 carries the brand picture from resources/pictures/brand.bmp (make_pictures.py draws it).
 Run it again whenever that picture changes:
-    python3 resources/generator/make_about_form.py
-It writes the same bytes on every run.
+    python3 resources/generator/make_about_form.py [--out DIR]
+It writes the same bytes on every run, laid out as formconv writes text forms.
 """
+
+import argparse
+from pathlib import Path
 
 from make_forms import FORMS, PICTURES, FormText, bmp_size, picture_data
 
@@ -95,8 +98,11 @@ def about_form():
 
 
 def main():
-    FORMS.mkdir(exist_ok=True)
-    (FORMS / "Tavistelabou.txt").write_text(about_form(), newline="\n")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", type=Path, default=FORMS, help="where to write the form")
+    out = parser.parse_args().out
+    out.mkdir(parents=True, exist_ok=True)
+    (out / "Tavistelabou.txt").write_text(about_form(), newline="\n")
 
 
 if __name__ == "__main__":
