@@ -94,6 +94,24 @@ TEST_F(StoredFrameList, WritesTheSameBytesBack) {
     EXPECT_EQ(list->TransparentColor(), 0x123456u);
 }
 
+TEST_F(StoredFrameList, FailedWriteLeavesTheListAsItWas) {
+    const TColor colour = LetteringColour();
+    list->SetTransparentColor(colour);
+    auto strip = CopyOf(list->Strip());
+    auto mask = CopyOf(list->Mask());
+    std::uint8_t room[100];
+    TReadOnlyMemoryStream refusing(room, sizeof room);
+    try {
+        list->WriteData(refusing);
+        FAIL();
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), "Stream write error");
+    }
+    EXPECT_EQ(list->TransparentColor(), colour);
+    EXPECT_TRUE(SamePixels(list->Strip(), *strip));
+    EXPECT_TRUE(SamePixels(list->Mask(), *mask));
+}
+
 TEST_F(StoredFrameList, ColourChangesThereAndBackRestoreTheStrip) {
     auto original = CopyOf(list->Strip());
     auto originalMask = CopyOf(list->Mask());
