@@ -191,6 +191,20 @@ TEST(FramePlot, OverlappingFramesDrawAsTheRecipe) {
     }
 }
 
+TEST(FramePlot, RemovingAnOverlappingFrameBringsInPixelsOfNoFrame) {
+    // Columns 15 to 24 belong to no frame: white mask bits over coloured pixels. Removing B
+    // moves some of them under A.
+    std::mt19937 random(23);
+    auto strip = RandomPicture(random, 25, 4, {clRed, clBlue});
+    auto list = ReadFrameList(FrameListData({{"A", 0, 0, 10, 4}, {"B", 5, 0, 10, 4}}, strip.get()));
+    list->Delete(1);
+    auto fast = FilledBitmap(12, 6, clGray);
+    auto plain = FilledBitmap(12, 6, clGray);
+    list->Frames(0)->Plot(fast->Canvas(), 1, 1, true);
+    PlotByRecipe(plain->Canvas(), *list->Frames(0), 1, 1, false, false, true, 1.0L);
+    EXPECT_TRUE(SamePixels(*fast, *plain));
+}
+
 TEST(FramePlot, DrawsRightAfterRemovingAFrame) {
     std::mt19937 random(13);
     auto list = std::make_unique<TFrameList>(clBlack);
