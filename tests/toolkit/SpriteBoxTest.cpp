@@ -34,9 +34,10 @@ std::vector<TVSprite*> ListOf(const TSpriteBox& Box) {
     return list;
 }
 
+// The sprites come first: a box reaches its sprites while it is destroyed.
 TEST(SpriteBoxList, KeepsTheDepthOrderFromFarToNear) {
-    TSpriteBox box(nullptr);
     TPlainSprite s1(5), s2(9), s3(5), s4(7);
+    TSpriteBox box(nullptr);
     for (TVSprite* s : {&s1, &s2, &s3, &s4}) box.AddSprite(s);
     EXPECT_EQ(ListOf(box), (std::vector<TVSprite*>{&s2, &s4, &s1, &s3}));
 
@@ -56,8 +57,8 @@ TEST(SpriteBoxList, KeepsTheDepthOrderFromFarToNear) {
 }
 
 TEST(SpriteBoxList, StepsTowardTheFrontFirst) {
-    TSpriteBox box(nullptr);
     TPlainSprite far(9), middle(5), near(1);
+    TSpriteBox box(nullptr);
     for (TVSprite* s : {&far, &middle, &near}) box.AddSprite(s);
     middle.SetZ(10);
     EXPECT_EQ(box.DepthStep(1), -1);
@@ -66,8 +67,8 @@ TEST(SpriteBoxList, StepsTowardTheFrontFirst) {
     middle.SetZ(5);
     EXPECT_EQ(box.DepthStep(1), 0);
 
-    TSpriteBox single(nullptr);
     TPlainSprite only(3);
+    TSpriteBox single(nullptr);
     single.AddSprite(&only);
     only.zReads = 0;
     EXPECT_EQ(single.DepthStep(0), 0);
@@ -75,8 +76,8 @@ TEST(SpriteBoxList, StepsTowardTheFrontFirst) {
 }
 
 TEST(SpriteBoxList, RemovesTheFirstEntryAndIgnoresStrangers) {
-    TSpriteBox box(nullptr);
     TPlainSprite a(1), b(1), stranger(1);
+    TSpriteBox box(nullptr);
     box.AddSprite(&a);
     box.AddSprite(&b);
     box.AddSprite(&a); // no test for a sprite already there
