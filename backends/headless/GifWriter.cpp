@@ -128,7 +128,25 @@ GifWriter::GifWriter(std::string path, std::uint32_t framesPerSecond)
     : path_(std::move(path)), framesPerSecond_(framesPerSecond == 0 ? 1 : framesPerSecond) {}
 
 GifWriter::~GifWriter() {
-    if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+    Close();
+}
+
+void GifWriter::ReleaseFrameTable() {
+    // giflib keeps a copy of a frame's own colour table, and forgets it without freeing it at
+    // the next frame without one and on closing.
+    if (gif_->Image.ColorMap != nullptr) {
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
+    }
+}
+
+bool GifWriter::Close() {
+    if (gif_ == nullptr) return false;
+    ReleaseFrameTable();
+    int error = 0;
+    const bool closed = EGifCloseFile(gif_, &error) == GIF_OK;
+    gif_ = nullptr;
+    return closed;
 }
 
 void GifWriter::AddFrame(const PixelBuffer& screen) {
@@ -146,11 +164,7 @@ void GifWriter::AddFrame(const PixelBuffer& screen) {
 bool GifWriter::Finish() {
     if (hasPending_) Flush(frames_);
     hasPending_ = false;
-    if (gif_ == nullptr) return false;
-    int error = 0;
-    const bool closed = EGifCloseFile(gif_, &error) == GIF_OK;
-    gif_ = nullptr;
-    return closed && !failed_;
+    return Close() && !failed_;
 }
 
 std::uint32_t GifWriter::CentisecondsAt(std::uint64_t frame) const {
@@ -237,6 +251,7 @@ void GifWriter::WriteFrame(const PixelRect& area, std::uint32_t delayCs) {
         control[3] = *table.Transparent;
     }
     ColorMapObject* map = local ? local->MakeMap() : nullptr;
+    ReleaseFrameTable();
     bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
               EGifPutImageDesc(gif_, area.Left, area.Top, area.Width(), area.Height(), false,
                                map) == GIF_OK;

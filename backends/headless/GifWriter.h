@@ -36,6 +36,9 @@ private:
     // Writes `area` of the pending frame over what the GIF shows.
     void WriteFrame(const PixelRect& area, std::uint32_t delayCs);
     std::uint32_t CentisecondsAt(std::uint64_t frame) const;
+    // Closes the file; false when there was none or it could not be finished.
+    bool Close();
+    void ReleaseFrameTable();
 
     std::string path_;
     std::uint32_t framesPerSecond_;
