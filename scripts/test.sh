@@ -61,6 +61,13 @@ start_xvfb() {
     rm -f "$pipe"
     [ -n "$number" ] || { echo "Xvfb did not start"; return 1; }
     export DISPLAY=":$number"
+    # The server may report its number a moment before it takes clients.
+    local tries=0
+    until xdotool getmouselocation >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 300 ] || { echo "Xvfb takes no clients"; return 1; }
+        sleep 0.1
+    done
 }
 
 # Warnings are errors in the native builds, where every change is built and tested first; the
