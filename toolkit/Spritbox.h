@@ -116,8 +116,12 @@ public:
     void RestoreClip();
 
 private:
-    // Draws Area (inside the box, no larger than the scratch bitmap) and copies it out.
-    void Compose(const TRect& Area);
+    class TFormClip;
+    // ClipToBox and RestoreClip on the form's canvas, already fetched (or null).
+    void ClipCanvas(TCanvas* Form);
+    void RestoreCanvas(TCanvas* Form);
+    // Draws Area (inside the box, no larger than the scratch bitmap) and copies it to Form.
+    void Compose(const TRect& Area, TCanvas& Form);
     // The picture under Area, and the visible sprites that meet it, at Target's top-left.
     void DrawBackground(TCanvas& Target, const TRect& Area);
     void DrawSprites(TCanvas& Target, const TRect& Area);

@@ -34,19 +34,20 @@ TRect ProjectedRect(const TThreeD& ThreeD, int X, int Y, int Z, int Width, int H
                 Clamped(std::int64_t{py} + ScaledSize(Scale, Height)));
 }
 
-// ClipToBox for as long as it lives.
-class TClipScope {
+} // namespace
+
+// ClipToBox for as long as it lives, on a form canvas already fetched.
+class TSpriteBox::TFormClip {
 public:
-    explicit TClipScope(TSpriteBox& Box) : box_(Box) { box_.ClipToBox(); }
-    ~TClipScope() { box_.RestoreClip(); }
-    TClipScope(const TClipScope&) = delete;
-    TClipScope& operator=(const TClipScope&) = delete;
+    TFormClip(TSpriteBox& Box, TCanvas* Form) : box_(Box), form_(Form) { box_.ClipCanvas(form_); }
+    ~TFormClip() { box_.RestoreCanvas(form_); }
+    TFormClip(const TFormClip&) = delete;
+    TFormClip& operator=(const TFormClip&) = delete;
 
 private:
     TSpriteBox& box_;
+    TCanvas* form_;
 };
-
-} // namespace
 
 TCanvas* TSpriteBox::FormCanvas() const {
     auto* form = dynamic_cast<TForm*>(Parent());
@@ -54,23 +55,29 @@ TCanvas* TSpriteBox::FormCanvas() const {
 }
 
 void TSpriteBox::ClipToBox() {
-    TCanvas* canvas = FormCanvas();
-    if (!canvas || clipActive_) return;
-    clipActive_ = true;
-    savedClip_ = canvas->ClipRect();
-    savedHadRegion_ = canvas->HasClipRegion();
-    canvas->SelectClipRect(BoundsRect());
+    ClipCanvas(FormCanvas());
 }
 
 void TSpriteBox::RestoreClip() {
-    TCanvas* canvas = FormCanvas();
-    if (!canvas || !clipActive_) return;
+    RestoreCanvas(FormCanvas());
+}
+
+void TSpriteBox::ClipCanvas(TCanvas* Form) {
+    if (!Form || clipActive_) return;
+    clipActive_ = true;
+    savedClip_ = Form->ClipRect();
+    savedHadRegion_ = Form->HasClipRegion();
+    Form->SelectClipRect(BoundsRect());
+}
+
+void TSpriteBox::RestoreCanvas(TCanvas* Form) {
+    if (!Form || !clipActive_) return;
     clipActive_ = false;
-    // A canvas that had no clip region gets none back, so that it keeps following its size.
+    // A Form that had no clip region gets none back, so that it keeps following its size.
     if (savedHadRegion_)
-        canvas->SelectClipRect(savedClip_);
+        Form->SelectClipRect(savedClip_);
     else
-        canvas->SelectNoClip();
+        Form->SelectNoClip();
 }
 
 void TSpriteBox::Paint() {
@@ -82,7 +89,7 @@ void TSpriteBox::Paint() {
     for (int i = 0; i < count; ++i) {
         TVSprite& sprite = *Sprites(i);
         if (!sprite.Visible()) continue;
-        TClipScope clip(*this);
+        TFormClip clip(*this, canvas);
         if (!threeD_->Enabled()) {
             sprite.Draw(*canvas, sprite.GetX(), sprite.GetY(), origin);
             continue;
@@ -104,7 +111,8 @@ void TSpriteBox::RedrawRect(const TRect& Area, int Z) {
         area = ProjectedRect(*threeD_, Area.Left, Area.Top, Z, Area.Width(), Area.Height(), scale);
     }
     TBitmap* temp = TempBitmap();
-    if (!temp || temp->Empty() || !FormCanvas()) return;
+    TCanvas* form = FormCanvas();
+    if (!temp || temp->Empty() || !form) return;
     // Only what lies inside the box reaches the form; an area larger than the scratch bitmap
     // (a scale above 1 in 3D, or a caller's large request) is composed in pieces of its size.
     TRect inside;
@@ -114,18 +122,18 @@ void TSpriteBox::RedrawRect(const TRect& Area, int Z) {
     for (int top = inside.Top; top < inside.Bottom; top += pieceHeight)
         for (int left = inside.Left; left < inside.Right; left += pieceWidth)
             Compose(Rect(left, top, std::min(inside.Right, left + pieceWidth),
-                         std::min(inside.Bottom, top + pieceHeight)));
+                         std::min(inside.Bottom, top + pieceHeight)),
+                    *form);
 }
 
-void TSpriteBox::Compose(const TRect& Area) {
+void TSpriteBox::Compose(const TRect& Area, TCanvas& Form) {
     TCanvas& temp = TempBitmap()->Canvas();
     const int width = Area.Width();
     const int height = Area.Height();
     DrawBackground(temp, Area);
     DrawSprites(temp, Area);
-    TClipScope clip(*this);
-    BitBlt(*FormCanvas(), Left() + Area.Left, Top() + Area.Top, width, height, &temp, 0, 0,
-           SRCCOPY);
+    TFormClip clip(*this, &Form);
+    BitBlt(Form, Left() + Area.Left, Top() + Area.Top, width, height, &temp, 0, 0, SRCCOPY);
 }
 
 void TSpriteBox::DrawSprites(TCanvas& Target, const TRect& Area) {
