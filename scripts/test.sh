@@ -55,7 +55,7 @@ start_xvfb() {
     local pipe number=""
     pipe=$(mktemp -u)
     mkfifo "$pipe"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$pipe" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$pipe" 2>/dev/null &
     xvfb_pid=$!
     read -r -t 30 number <"$pipe" || true
     rm -f "$pipe"

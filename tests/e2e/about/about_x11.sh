@@ -40,7 +40,7 @@ done
 
 # A private X server on a free display number, which it writes to the pipe once it listens.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 number=""
 read -r -t "$limit" number <"$work/display" || true

@@ -36,7 +36,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "needs Xvfb 
 
 # A private X server on a free display number, which it writes to the pipe once it listens.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 number=""
 read -r -t "$limit" number <"$work/display" || true
