@@ -193,11 +193,7 @@ void TFrameList::ReadData(TStream& Stream) {
         CheckFramesInsideStrip();
         mask_->SetSize(strip_->Width(), strip_->Height());
     }
-    // One resize to the largest frames' size: what growing it frame by frame would end at.
-    int width = 0, height = 0;
-    GetMaxSize(width, height);
-    TBitmap& temp = *TempBitmap();
-    temp.SetSize(std::max(temp.Width(), 2 * width - 1), std::max(temp.Height(), 2 * height - 1));
+    for (int i = 0; i < count; ++i) Frames(i)->ResizeTempBitmap();
     for (int i = 0; i < count; ++i) Frames(i)->BuildMask(transparentColor_, true);
 }
 

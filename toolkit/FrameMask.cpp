@@ -6,6 +6,9 @@
 #include "toolkit/Sprframe.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -59,6 +62,49 @@ std::uint64_t Classify(std::uint32_t* Pixels, int Count, std::uint32_t Key, bool
     return bits;
 }
 
+// The palette indices whose pixels equal a key colour: the entries of that colour, and every
+// index past the palette when the key is black, since those pixels read as black.
+class TKeyIndices {
+public:
+    TKeyIndices(const std::vector<std::uint32_t>& Palette, std::uint32_t Key) {
+        for (std::size_t i = 0; i < isKey_.size(); ++i) {
+            isKey_[i] = i < Palette.size() ? Palette[i] == Key : Key == 0;
+            if (isKey_[i] && count_++ < kMaxKeys) keys_[static_cast<std::size_t>(count_ - 1)] = i;
+        }
+    }
+
+    // With more keys than this, classifying by index costs more than by pixel.
+    bool Usable() const { return count_ <= kMaxKeys; }
+
+    // The mask bits of Count (at most 64) pixels: 1 where the pixel's index is a key.
+    std::uint64_t Classify(const std::uint8_t* Indices, int Count) const {
+        if (count_ == 0) return 0;
+        std::uint64_t bits = 0;
+        int i = 0;
+#if defined(__SSE2__)
+        // Sixteen indices at a time, one byte comparison per key.
+        __m128i keys[kMaxKeys]{};
+        for (int k = 0; k < count_; ++k) keys[k] = _mm_set1_epi8(static_cast<char>(keys_[k]));
+        for (; i + 16 <= Count; i += 16) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Indices + i));
+            __m128i equal = _mm_cmpeq_epi8(bytes, keys[0]);
+            for (int k = 1; k < count_; ++k)
+                equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, keys[k]));
+            bits |= static_cast<std::uint64_t>(_mm_movemask_epi8(equal) & 0xFFFF) << i;
+        }
+#endif
+        for (; i < Count; ++i) bits |= std::uint64_t{isKey_[Indices[i]]} << i;
+        return bits;
+    }
+
+private:
+    static constexpr int kMaxKeys = 4;
+
+    std::array<bool, 256> isKey_{};
+    int count_ = 0;
+    std::array<std::size_t, kMaxKeys> keys_{};
+};
+
 } // namespace
 
 void TFrame::BuildMask(TColor Color, bool Fresh) {
@@ -87,20 +133,39 @@ void TFrame::BuildMaskDirect(TColor Color, bool Fresh) {
         const std::uint32_t transparent = ColorToPixel(list.TransparentColor());
         const std::uint32_t text = ColorToPixel(canvas.TextColor());
         const std::uint32_t key = ColorToPixel(Color);
-        TBitmapImage& pixels = strip.MutableImage();
         TBitmapImage& bits = mask.MutableImage();
-        for (int y = r.Top; y < r.Bottom; ++y) {
-            std::uint32_t* row = pixels.Pixels.data() + pixels.Offset(r.Left, y);
-            std::uint64_t* maskRow = bits.Bits.data() + y * bits.BitStride;
-            for (int x = 0; x < r.Width(); x += 64) {
-                int count = std::min(64, r.Width() - x);
-                if (restore)
-                    RestoreColor(row + x, count, ReadMaskBits(maskRow, bits.BitStride, r.Left + x),
-                                 transparent, text);
-                WriteMaskBits(maskRow, r.Left + x, count, Classify(row + x, count, key, blacken));
+        // A strip just read and not to be blackened: the palette indices tell the same as the
+        // pixels in a quarter of the bytes.
+        const TIndexVector* indices = strip.ExactIndices();
+        std::optional<TKeyIndices> keys;
+        if (indices && !restore && !blacken) keys.emplace(strip.Palette(), key);
+        if (keys && keys->Usable()) {
+            const TBitmapImage& image = strip.Image();
+            for (int y = r.Top; y < r.Bottom; ++y) {
+                const std::uint8_t* row = indices->data() + image.Offset(r.Left, y);
+                std::uint64_t* maskRow = bits.Bits.data() + y * bits.BitStride;
+                for (int x = 0; x < r.Width(); x += 64) {
+                    int count = std::min(64, r.Width() - x);
+                    WriteMaskBits(maskRow, r.Left + x, count, keys->Classify(row + x, count));
+                }
             }
+        } else {
+            TBitmapImage& pixels = strip.MutableImage();
+            for (int y = r.Top; y < r.Bottom; ++y) {
+                std::uint32_t* row = pixels.Pixels.data() + pixels.Offset(r.Left, y);
+                std::uint64_t* maskRow = bits.Bits.data() + y * bits.BitStride;
+                for (int x = 0; x < r.Width(); x += 64) {
+                    int count = std::min(64, r.Width() - x);
+                    if (restore)
+                        RestoreColor(row + x, count,
+                                     ReadMaskBits(maskRow, bits.BitStride, r.Left + x), transparent,
+                                     text);
+                    WriteMaskBits(maskRow, r.Left + x, count,
+                                  Classify(row + x, count, key, blacken));
+                }
+            }
+            strip.Changed();
         }
-        strip.Changed();
         mask.Changed();
     }
     // The strip canvas ends with the colours that the recipe leaves in it.

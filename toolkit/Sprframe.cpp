@@ -12,6 +12,10 @@ namespace {
 int frameCount = 0;
 std::uint64_t frameSizeStamp = 0;
 std::unique_ptr<TBitmap> tempBitmap;
+// The size that frames asked TempBitmap to grow to since it was last handed out: it grows when
+// someone fetches it, so that reading frames that are never drawn costs no scratch pixels.
+int tempWidthWanted = 0;
+int tempHeightWanted = 0;
 
 constexpr std::size_t FrameRecordSize = 90;
 
@@ -28,6 +32,11 @@ void PutInt16(unsigned char* Bytes, std::int16_t Value) {
 } // namespace
 
 TBitmap* TempBitmap() {
+    if (tempBitmap &&
+        (tempBitmap->Width() < tempWidthWanted || tempBitmap->Height() < tempHeightWanted))
+        tempBitmap->SetSize(std::max(tempBitmap->Width(), tempWidthWanted),
+                            std::max(tempBitmap->Height(), tempHeightWanted));
+    tempWidthWanted = tempHeightWanted = 0;
     return tempBitmap.get();
 }
 
@@ -64,7 +73,10 @@ TFrame::TLifeCount::TLifeCount() {
 
 TFrame::TLifeCount::~TLifeCount() {
     ++frameSizeStamp;
-    if (--frameCount == 0) tempBitmap.reset();
+    if (--frameCount == 0) {
+        tempBitmap.reset();
+        tempWidthWanted = tempHeightWanted = 0;
+    }
 }
 
 TFrame::TFrame(TFrameList* FrameList) : frameList_(FrameList) {
@@ -148,11 +160,8 @@ TCanvas& TFrame::StripCanvas() const {
 }
 
 void TFrame::ResizeTempBitmap() {
-    TBitmap& temp = *tempBitmap;
-    int width = 2 * FrameWidth() - 1;
-    int height = 2 * FrameHeight() - 1;
-    if (temp.Width() < width) temp.SetWidth(width);
-    if (temp.Height() < height) temp.SetHeight(height);
+    tempWidthWanted = std::max(tempWidthWanted, 2 * FrameWidth() - 1);
+    tempHeightWanted = std::max(tempHeightWanted, 2 * FrameHeight() - 1);
 }
 
 bool TFrame::Clean() const {

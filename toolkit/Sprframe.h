@@ -30,7 +30,8 @@ public:
 
 // The scratch bitmap that all frames of the process share: it exists while at least one frame
 // exists (null otherwise) and is at least (2w - 1) x (2h - 1) for every frame of w x h pixels
-// read so far. Sprites and the sprite box compose redraw areas in it.
+// read so far. Sprites and the sprite box compose redraw areas in it. Frames ask it to grow
+// and it grows when it is fetched here, so a list that is read but never drawn costs no pixels.
 TBitmap* TempBitmap();
 // The number of frames that exist.
 int FrameCount();
@@ -96,7 +97,8 @@ public:
     // pixels become black. Fresh: the picture is as stored, never blackened; otherwise it was
     // last built for the list's current transparent colour.
     void BuildMask(TColor Color, bool Fresh);
-    // Grows TempBitmap to at least (2 x FrameWidth - 1) x (2 x FrameHeight - 1).
+    // Grows TempBitmap to at least (2 x FrameWidth - 1) x (2 x FrameHeight - 1) by the time
+    // it is next fetched.
     void ResizeTempBitmap();
 
 private:

@@ -1,8 +1,8 @@
 #include "platform/classes/Streams.h"
 
-#include <algorithm>
-
 #include "platform/classes/Exceptions.h"
+
+#include <algorithm>
 
 namespace tav {
 
@@ -18,9 +18,19 @@ std::int64_t SeekTarget(std::int64_t offset, TSeekOrigin origin, std::int64_t po
     return target < 0 ? position : target;
 }
 
+// Where `count` bytes at `position` of a memory block of `size` bytes start; null when they do
+// not all lie inside it.
+const std::uint8_t* BytesInPlace(const std::uint8_t* data, std::int64_t size, std::int64_t position,
+                                 std::int64_t count) {
+    if (count < 0 || position > size || count > size - position) return nullptr;
+    return data + position;
+}
+
 } // namespace
 
-void TStream::SetSize(std::int64_t) { throw EStreamError("Stream cannot change its size"); }
+void TStream::SetSize(std::int64_t) {
+    throw EStreamError("Stream cannot change its size");
+}
 
 std::int64_t TStream::Size() {
     std::int64_t here = Position();
@@ -29,7 +39,13 @@ std::int64_t TStream::Size() {
     return end;
 }
 
-std::int64_t TStream::Remaining() { return std::max<std::int64_t>(0, Size() - Position()); }
+std::int64_t TStream::Remaining() {
+    return std::max<std::int64_t>(0, Size() - Position());
+}
+
+const std::uint8_t* TStream::ReadInPlace(std::int64_t) {
+    return nullptr;
+}
 
 void TStream::ReadBuffer(void* buffer, std::int64_t count) {
     if (count < 0 || (count > 0 && Read(buffer, count) != count)) throw EReadError();
@@ -57,10 +73,18 @@ std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
 
 std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count) {
     std::int64_t size = static_cast<std::int64_t>(data_.size());
-    std::int64_t n = std::clamp<std::int64_t>(size - position_, 0, std::max<std::int64_t>(count, 0));
+    std::int64_t n =
+        std::clamp<std::int64_t>(size - position_, 0, std::max<std::int64_t>(count, 0));
     if (n > 0) std::memcpy(buffer, data_.data() + position_, static_cast<std::size_t>(n));
     position_ += n;
     return n;
+}
+
+const std::uint8_t* TMemoryStream::ReadInPlace(std::int64_t count) {
+    const std::uint8_t* at =
+        BytesInPlace(data_.data(), static_cast<std::int64_t>(data_.size()), position_, count);
+    if (at) position_ += count;
+    return at;
 }
 
 std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
@@ -93,10 +117,17 @@ void TMemoryStream::Clear() {
 }
 
 std::int64_t TReadOnlyMemoryStream::Read(void* buffer, std::int64_t count) {
-    std::int64_t n = std::clamp<std::int64_t>(size_ - position_, 0, std::max<std::int64_t>(count, 0));
+    std::int64_t n =
+        std::clamp<std::int64_t>(size_ - position_, 0, std::max<std::int64_t>(count, 0));
     if (n > 0) std::memcpy(buffer, data_ + position_, static_cast<std::size_t>(n));
     position_ += n;
     return n;
+}
+
+const std::uint8_t* TReadOnlyMemoryStream::ReadInPlace(std::int64_t count) {
+    const std::uint8_t* at = BytesInPlace(data_, size_, position_, count);
+    if (at) position_ += count;
+    return at;
 }
 
 std::int64_t TReadOnlyMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
@@ -112,7 +143,9 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
                            fileName + "\"");
 }
 
-TFileStream::~TFileStream() { std::fclose(file_); }
+TFileStream::~TFileStream() {
+    std::fclose(file_);
+}
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
     if (count <= 0) return 0;

@@ -34,6 +34,10 @@ public:
     // All or nothing: "Stream read error" / "Stream write error" when fewer bytes move.
     void ReadBuffer(void* buffer, std::int64_t count);
     void WriteBuffer(const void* buffer, std::int64_t count);
+    // The next `count` bytes where they lie, the position moved past them, for streams that keep
+    // their bytes in memory, so that large readers need not copy them; nullptr (the position
+    // unchanged) for other streams and when fewer bytes remain. Valid until the stream changes.
+    virtual const std::uint8_t* ReadInPlace(std::int64_t count);
     // Copies `count` bytes from `source` (its whole content from the start when count is 0).
     std::int64_t CopyFrom(TStream& source, std::int64_t count);
 
@@ -70,6 +74,7 @@ public:
     std::int64_t Write(const void* buffer, std::int64_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
     void SetSize(std::int64_t newSize) override;
+    const std::uint8_t* ReadInPlace(std::int64_t count) override;
 
     const std::vector<std::uint8_t>& Bytes() const { return data_; }
     std::vector<std::uint8_t> TakeBytes();
@@ -90,6 +95,7 @@ public:
     std::int64_t Read(void* buffer, std::int64_t count) override;
     std::int64_t Write(const void*, std::int64_t) override { return 0; }
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    const std::uint8_t* ReadInPlace(std::int64_t count) override;
 
 private:
     const std::uint8_t* data_;

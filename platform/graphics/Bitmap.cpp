@@ -86,6 +86,7 @@ TCanvas& TBitmap::Canvas() {
 }
 
 TBitmapImage& TBitmap::Unshared() {
+    format_.IndicesExact = false;
     if (image_.use_count() > 1) image_ = std::make_shared<TBitmapImage>(*image_);
     return *image_;
 }
@@ -104,6 +105,10 @@ void TBitmap::ReadData(TStream& Stream) {
         return;
     }
     if (length > Stream.Remaining()) throw EReadError();
+    if (const std::uint8_t* file = Stream.ReadInPlace(length)) {
+        ReadFile(file, length);
+        return;
+    }
     std::vector<std::uint8_t> file(length);
     Stream.ReadBuffer(file.data(), length);
     ReadFile(file.data(), file.size());

@@ -59,6 +59,11 @@ public:
     const std::vector<std::uint32_t>& Palette() const { return format_.Palette; }
     void SetPalette(std::vector<std::uint32_t> Entries);
     HPALETTE PaletteHandle() const;
+    // The palette index of every pixel, row after row, while the pixels are exactly as they were
+    // read from a file in a palette format; null once anything may have changed one.
+    const TIndexVector* ExactIndices() const {
+        return format_.IndicesExact ? format_.Indices.get() : nullptr;
+    }
 
     TCanvas& Canvas();
 

@@ -44,6 +44,14 @@ TBitmapImage::TBitmapImage(int NewWidth, int NewHeight, bool IsMonochrome)
     }
 }
 
+TBitmapImage TBitmapImage::Unfilled(int NewWidth, int NewHeight) {
+    TBitmapImage image;
+    image.Width = NewWidth;
+    image.Height = NewHeight;
+    image.Pixels.resize(static_cast<std::size_t>(NewHeight) * static_cast<std::size_t>(NewWidth));
+    return image;
+}
+
 void TBitmapImage::SetBit(int X, int Y, bool Value) {
     std::uint64_t& word = Bits[static_cast<std::size_t>(Y * BitStride + X / 64)];
     std::uint64_t bit = std::uint64_t{1} << (X % 64);

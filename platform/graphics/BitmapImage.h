@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -16,12 +17,37 @@ inline bool HasPalette(TPixelFormat Format) {
     return Format <= pf8bit;
 }
 
+// An allocator that leaves the elements that resize adds unset instead of zeroing them, for
+// stores whose new elements are all written at once (a decoded file): a megabyte-sized picture
+// is then written once, not twice. Elements constructed with a value get that value as usual.
+template <typename T>
+struct TUnfilledAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = TUnfilledAllocator<U>;
+    };
+    TUnfilledAllocator() = default;
+    template <typename U>
+    TUnfilledAllocator(const TUnfilledAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* At) noexcept {
+        ::new (static_cast<void*>(At)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* At, Args&&... Values) {
+        ::new (static_cast<void*>(At)) U(std::forward<Args>(Values)...);
+    }
+};
+
+using TPixelVector = std::vector<std::uint32_t, TUnfilledAllocator<std::uint32_t>>;
+using TIndexVector = std::vector<std::uint8_t, TUnfilledAllocator<std::uint8_t>>;
+
 struct TBitmapImage {
     int Width = 0;
     int Height = 0;
     bool Monochrome = false;
     // Colour: Width words of 0x00RRGGBB per row, top row first. The top byte stays 0.
-    std::vector<std::uint32_t> Pixels;
+    TPixelVector Pixels;
     // Monochrome: BitStride words per row, top row first; pixel x is bit x % 64 of word x / 64,
     // 1 is white. Bits past the width stay 0.
     std::vector<std::uint64_t> Bits;
@@ -31,6 +57,8 @@ struct TBitmapImage {
 
     TBitmapImage() = default;
     TBitmapImage(int Width, int Height, bool Monochrome);
+    // A colour image whose pixels the caller writes, every one of them, before anyone reads.
+    static TBitmapImage Unfilled(int Width, int Height);
 
     std::size_t Offset(int X, int Y) const {
         return static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) +
@@ -58,7 +86,10 @@ struct TBitmapImage {
 struct TStoredFormat {
     TPixelFormat PixelFormat = pf32bit;
     std::vector<std::uint32_t> Palette;
-    std::shared_ptr<const std::vector<std::uint8_t>> Indices;
+    std::shared_ptr<const TIndexVector> Indices;
+    // Every pixel is still Palette[Indices[i]], as just read from a file: readers may then
+    // classify pixels by the smaller indices. Cleared as soon as anyone may change a pixel.
+    bool IndicesExact = false;
     std::int32_t XPelsPerMeter = 0;
     std::int32_t YPelsPerMeter = 0;
     bool ColorsUsedGiven = false;

@@ -232,7 +232,8 @@ TBmpContent ReadBmp(const std::uint8_t* Data, std::size_t Size) {
     int height = static_cast<int>(h.Height);
 
     bool monochrome = h.Bits == 1 && format.Palette == std::vector<std::uint32_t>{0, 0xFFFFFF};
-    auto image = std::make_shared<TBitmapImage>(width, height, monochrome);
+    auto image = std::make_shared<TBitmapImage>(monochrome ? TBitmapImage(width, height, true)
+                                                           : TBitmapImage::Unfilled(width, height));
     content.Image = image;
     auto fileRow = [&](int y) { return pixels + RowBytes(h) * (h.TopDown ? y : height - 1 - y); };
     if (monochrome) {
@@ -246,23 +247,41 @@ TBmpContent ReadBmp(const std::uint8_t* Data, std::size_t Size) {
                 image->Pixels[image->Offset(x, y)] = TrueColorPixel(fileRow(y), h, x);
         return content;
     }
-    auto indices = std::make_shared<std::vector<std::uint8_t>>(image->Pixels.size());
-    if (compressed) {
-        DecodeRle(pixels, static_cast<std::size_t>(available), h.Bits, width, height, *indices);
-    } else if (h.Bits == 8) {
-        for (int y = 0; y < height; ++y)
-            std::copy_n(fileRow(y), width, indices->data() + image->Offset(0, y));
-    } else {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                (*indices)[image->Offset(x, y)] = RowIndex(fileRow(y), h.Bits, x);
-    }
     // Indices past the palette give black.
     std::array<std::uint32_t, 256> colors{};
     std::copy_n(format.Palette.begin(), std::min<std::size_t>(format.Palette.size(), 256),
                 colors.begin());
-    for (std::size_t i = 0; i < indices->size(); ++i) image->Pixels[i] = colors[(*indices)[i]];
+    // Written whole below, except where RLE data skips pixels: those keep index 0.
+    auto indices = compressed ? std::make_shared<TIndexVector>(image->Pixels.size(), 0)
+                              : std::make_shared<TIndexVector>(image->Pixels.size());
+    auto lookUp = [&](const std::uint8_t* Indices, std::uint32_t* Pixels, std::size_t Count) {
+        std::size_t i = 0;
+        for (; i + 4 <= Count; i += 4) {
+            Pixels[i] = colors[Indices[i]];
+            Pixels[i + 1] = colors[Indices[i + 1]];
+            Pixels[i + 2] = colors[Indices[i + 2]];
+            Pixels[i + 3] = colors[Indices[i + 3]];
+        }
+        for (; i < Count; ++i) Pixels[i] = colors[Indices[i]];
+    };
+    if (compressed) {
+        DecodeRle(pixels, static_cast<std::size_t>(available), h.Bits, width, height,
+                  indices->data());
+        lookUp(indices->data(), image->Pixels.data(), indices->size());
+    } else {
+        // Row by row, each row's indices and pixels made while it is in the cache.
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* rowIndices = indices->data() + image->Offset(0, y);
+            if (h.Bits == 8)
+                std::copy_n(fileRow(y), width, rowIndices);
+            else
+                for (int x = 0; x < width; ++x) rowIndices[x] = RowIndex(fileRow(y), h.Bits, x);
+            lookUp(rowIndices, image->Pixels.data() + image->Offset(0, y),
+                   static_cast<std::size_t>(width));
+        }
+    }
     format.Indices = std::move(indices);
+    format.IndicesExact = true;
     return content;
 }
 

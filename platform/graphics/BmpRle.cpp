@@ -7,7 +7,7 @@ namespace {
 // Walks the picture from its bottom-left pixel the way the codes move.
 class TRleCursor {
 public:
-    TRleCursor(int Width, int Height, std::vector<std::uint8_t>& Indices)
+    TRleCursor(int Width, int Height, std::uint8_t* Indices)
         : width_(Width), height_(Height), indices_(Indices) {}
 
     bool Done() const { return row_ >= height_; }
@@ -30,7 +30,7 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<std::uint8_t>& indices_;
+    std::uint8_t* indices_;
     std::int64_t x_ = 0;
     std::int64_t row_ = 0;
 };
@@ -45,7 +45,7 @@ std::uint8_t PackedPixel(const std::uint8_t* Bytes, int BitsPerPixel, int I) {
 } // namespace
 
 void DecodeRle(const std::uint8_t* Data, std::size_t Size, int BitsPerPixel, int Width, int Height,
-               std::vector<std::uint8_t>& Indices) {
+               std::uint8_t* Indices) {
     TRleCursor cursor(Width, Height, Indices);
     std::size_t pos = 0;
     while (pos + 2 <= Size && !cursor.Done()) {

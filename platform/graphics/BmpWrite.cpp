@@ -27,7 +27,7 @@ void PackMonochromeRow(const TBitmapImage& Image, int Y, std::uint8_t* Row) {
 std::vector<std::uint8_t> PaletteIndices(const TBitmapImage& Image, const TStoredFormat& Format,
                                          const std::vector<std::uint32_t>& Palette) {
     std::vector<std::uint8_t> indices(Image.Pixels.size());
-    const std::vector<std::uint8_t>* stored =
+    const TIndexVector* stored =
         Format.Indices && Format.Indices->size() == indices.size() ? Format.Indices.get() : nullptr;
     TPaletteMatcher matcher(Palette);
     for (std::size_t i = 0; i < indices.size(); ++i) {

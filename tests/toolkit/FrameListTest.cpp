@@ -1,4 +1,5 @@
 #include "platform/classes/Filer.h"
+#include "tests/platform/graphics/BmpBuilder.h"
 #include "tests/toolkit/FrameFixtures.h"
 #include "toolkit/Sprframe.h"
 
@@ -285,6 +286,54 @@ TEST(FrameList, AddedPicturesSitSideBySide) {
     EXPECT_TRUE(SamePixels(again->Strip(), list.Strip()));
     EXPECT_TRUE(SamePixels(again->Mask(), list.Mask()));
     EXPECT_EQ(again->Frames(1)->Name(), "low");
+}
+
+// A strip just read is classified by its palette indices where few entries are black, by its
+// pixels otherwise; either way a mask bit is white exactly over a black pixel, and an index past
+// the palette reads as black.
+TEST(FrameList, MasksOfAPaletteStripAreWhiteOverItsBlackPixels) {
+    std::vector<std::uint32_t> grey(256);
+    for (std::uint32_t i = 0; i < 256; ++i) grey[i] = 0x010101 * i;
+    auto with = [&](std::initializer_list<int> Blacks, std::uint32_t First, std::size_t Size) {
+        std::vector<std::uint32_t> palette(grey.begin(), grey.begin() + Size);
+        palette[0] = First;
+        for (int i : Blacks) palette[static_cast<std::size_t>(i)] = 0;
+        return palette;
+    };
+    const struct {
+        const char* What;
+        std::vector<std::uint32_t> Palette;
+    } cases[] = {
+        {"one black entry", grey},
+        {"three black entries", with({9, 200}, 0, 256)},
+        {"two indices past a short palette", with({}, 0x123456, 254)},
+        {"no black at all", with({}, 0x123456, 256)},
+        {"more black entries than pay", with({1, 5, 9, 100, 200}, 0, 256)},
+    };
+    const std::vector<TFrameSpec> frames = {
+        {"a", 0, 0, 37, 5}, {"b", 37, 0, 100, 3}, {"c", 137, 0, 13, 5}};
+    const std::uint8_t someIndices[] = {0, 1, 5, 9, 100, 200, 254, 255};
+    std::mt19937 random(11);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TBmpSpec spec;
+        spec.Width = 150;
+        spec.Height = 5;
+        spec.Bits = 8;
+        spec.ColorsUsed = static_cast<std::uint32_t>(c.Palette.size());
+        spec.Palette = c.Palette;
+        for (int i = 0; i < 152 * 5; ++i) spec.Pixels.push_back(someIndices[random() % 8]);
+        Bytes bmp = MakeBmp(spec);
+        auto list =
+            ReadFrameList(Concat({FrameListData(frames, nullptr),
+                                  Int32Bytes(static_cast<std::uint32_t>(bmp.size())), bmp}));
+        const TBitmapImage& strip = list->Strip().Image();
+        const TBitmapImage& mask = list->Mask().Image();
+        for (const TFrameSpec& frame : frames)
+            for (int y = frame.Top; y < frame.Top + frame.Height; ++y)
+                for (int x = frame.Left; x < frame.Left + frame.Width; ++x)
+                    ASSERT_EQ(mask.Bit(x, y), strip.PixelAt(x, y) == 0) << x << "," << y;
+    }
 }
 
 } // namespace

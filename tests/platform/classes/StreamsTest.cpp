@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "platform/classes/Streams.h"
 
 #include "platform/classes/Exceptions.h"
 #include "platform/classes/Persistent.h"
-#include "platform/classes/Streams.h"
+
+#include <gtest/gtest.h>
 
 namespace tav {
 namespace {
@@ -35,6 +36,27 @@ TEST(Streams, ReadOnlyViewRefusesWrites) {
         s.WriteBuffer(bytes, 1);
     } catch (const EWriteError& e) {
         EXPECT_EQ(e.Message(), "Stream write error");
+    }
+}
+
+TEST(Streams, MemoryStreamsHandOutBytesInPlace) {
+    const std::uint8_t bytes[] = {1, 2, 3, 4};
+    TReadOnlyMemoryStream view(bytes, sizeof bytes);
+    TMemoryStream owned(std::vector<std::uint8_t>(bytes, bytes + 4));
+    for (TStream* s : {static_cast<TStream*>(&view), static_cast<TStream*>(&owned)}) {
+        s->SetPosition(1);
+        const std::uint8_t* at = s->ReadInPlace(2);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at[0], 2);
+        EXPECT_EQ(at[1], 3);
+        EXPECT_EQ(s->Position(), 3);
+        // More than remains, a negative count or a position past the end: nothing moves.
+        EXPECT_EQ(s->ReadInPlace(2), nullptr);
+        EXPECT_EQ(s->ReadInPlace(-1), nullptr);
+        EXPECT_EQ(s->Position(), 3);
+        s->SetPosition(9);
+        EXPECT_EQ(s->ReadInPlace(0), nullptr);
+        EXPECT_EQ(s->Position(), 9);
     }
 }
 

@@ -145,6 +145,36 @@ TEST(BmpFile, ChangedPixelsFindTheirPaletteEntryExactMatchFirst) {
               (std::vector<std::uint8_t>{1, 1, 1, 1, 0}));
 }
 
+TEST(BmpFile, PaletteIndicesAreExactUntilAPixelMayChange) {
+    TBmpSpec spec;
+    spec.Width = 3;
+    spec.Height = 2;
+    spec.Bits = 8;
+    spec.ColorsUsed = 3;
+    spec.Palette = {0x000000, 0xFF0000, 0x0000FF};
+    spec.Pixels = {2, 1, 0, 0, 0, 2, 9, 0}; // bottom row first; index 9 lies past the palette
+    TBitmap a;
+    Load(a, MakeBmp(spec));
+    ASSERT_NE(a.ExactIndices(), nullptr);
+    EXPECT_EQ(*a.ExactIndices(), (TIndexVector{0, 2, 9, 2, 1, 0}));
+    EXPECT_EQ(Text(a), (TTextPicture{".B.", "BR."}));
+
+    TBitmap b;
+    b.Assign(&a);
+    a.MutablePixelRow(0); // may write: the indices no longer vouch for the pixels
+    EXPECT_EQ(a.ExactIndices(), nullptr);
+    EXPECT_NE(b.ExactIndices(), nullptr);
+    b.Canvas().SetPixel(0, 0, clRed);
+    EXPECT_EQ(b.ExactIndices(), nullptr);
+
+    spec.Bits = 24; // true colour has no indices
+    spec.ColorsUsed = 0;
+    spec.Palette.clear();
+    spec.Pixels.assign(2 * 12, 0);
+    Load(a, MakeBmp(spec));
+    EXPECT_EQ(a.ExactIndices(), nullptr);
+}
+
 TEST(BmpFile, TopDownRowsAndCoreHeaders) {
     TBmpSpec spec;
     spec.Width = 2;

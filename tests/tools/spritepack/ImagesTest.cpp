@@ -27,8 +27,8 @@ TEST(Images, PngKeepsPixelsAndMarksTheTransparentColour) {
     ASSERT_EQ(back.Width(), 3);
     ASSERT_EQ(back.Height(), 2);
     // The fuchsia pixel came out transparent and takes the colour asked for on reading.
-    EXPECT_EQ(back.Image().Pixels, (std::vector<std::uint32_t>{0x000000, 0xFF0000, 0x00FF00,
-                                                               0x0000FF, 0x123456, 0x000000}));
+    EXPECT_EQ(back.Image().Pixels,
+              (TPixelVector{0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0x000000}));
     SaveImage(path, *Picture(), clFuchsia, false);
     LoadImage(path, clBlack, back);
     EXPECT_EQ(back.Image().Pixels, Picture()->Image().Pixels);
