@@ -21,6 +21,8 @@
 
 namespace tav {
 
+class TForm;
+
 class TVSprite;
 
 // The depth of a redraw request that is never projected.
@@ -102,8 +104,8 @@ public:
     // --- Drawing ----------------------------------------------------------------------------
     // Redraws Area (box coordinates, projected at depth Z in 3D unless Z is NoProjection) at
     // once: the picture under it and every visible sprite that meets it, in depth order,
-    // composed in the frames' scratch bitmap and copied to the parent form in one piece,
-    // inside the box's rectangle. Nothing without a parent form or without any frame.
+    // inside the box's rectangle on the parent form, which shows it as one update. Nothing
+    // without a parent form or without any frame.
     virtual void RedrawRect(const TRect& Area, int Z);
     // The picture, then every visible sprite whole, clipped to the box, on the form's canvas.
     void Paint() override;
@@ -117,14 +119,16 @@ public:
 
 private:
     class TFormClip;
+    class TLentCanvas;
     // ClipToBox and RestoreClip on the form's canvas, already fetched (or null).
     void ClipCanvas(TCanvas* Form);
     void RestoreCanvas(TCanvas* Form);
-    // Draws Area (inside the box, no larger than the scratch bitmap) and copies it to Form.
-    void Compose(const TRect& Area, TCanvas& Form);
-    // The picture under Area, and the visible sprites that meet it, at Target's top-left.
-    void DrawBackground(TCanvas& Target, const TRect& Area);
-    void DrawSprites(TCanvas& Target, const TRect& Area);
+    // Draws Area (inside the box) on Form.
+    void Compose(const TRect& Area, TForm& Form);
+    // The picture under Area, and the visible sprites that meet it, drawn with Area's top-left
+    // corner at (X, Y) of Target.
+    void DrawBackground(TCanvas& Target, const TRect& Area, int X, int Y);
+    void DrawSprites(TCanvas& Target, const TRect& Area, int X, int Y);
 
     bool clipActive_ = false;
     TRect savedClip_;

@@ -111,43 +111,56 @@ void TSpriteBox::RedrawRect(const TRect& Area, int Z) {
         area = ProjectedRect(*threeD_, Area.Left, Area.Top, Z, Area.Width(), Area.Height(), scale);
     }
     TBitmap* temp = TempBitmap();
-    TCanvas* form = FormCanvas();
+    auto* form = dynamic_cast<TForm*>(Parent());
     if (!temp || temp->Empty() || !form) return;
-    // Only what lies inside the box reaches the form; an area larger than the scratch bitmap
-    // (a scale above 1 in 3D, or a caller's large request) is composed in pieces of its size.
+    // Only what lies inside the box reaches the form.
     TRect inside;
-    if (!IntersectRect(inside, area, Rect(0, 0, Width(), Height()))) return;
-    const int pieceWidth = temp->Width();
-    const int pieceHeight = temp->Height();
-    for (int top = inside.Top; top < inside.Bottom; top += pieceHeight)
-        for (int left = inside.Left; left < inside.Right; left += pieceWidth)
-            Compose(Rect(left, top, std::min(inside.Right, left + pieceWidth),
-                         std::min(inside.Bottom, top + pieceHeight)),
-                    *form);
+    if (IntersectRect(inside, area, Rect(0, 0, Width(), Height()))) Compose(inside, *form);
 }
 
-void TSpriteBox::Compose(const TRect& Area, TCanvas& Form) {
-    TCanvas& temp = TempBitmap()->Canvas();
-    const int width = Area.Width();
-    const int height = Area.Height();
-    DrawBackground(temp, Area);
-    DrawSprites(temp, Area);
-    TFormClip clip(*this, &Form);
-    BitBlt(Form, Left() + Area.Left, Top() + Area.Top, width, height, &temp, 0, 0, SRCCOPY);
+// The form's canvas lent to the composition: the colours that drawing a monochrome mask
+// depends on are the scratch bitmap's, and the canvas gets back what it had.
+class TSpriteBox::TLentCanvas {
+public:
+    TLentCanvas(TCanvas& Form, const TCanvas& Scratch)
+        : form_(Form), mode_(Form.CopyMode()), text_(Form.SetTextColor(Scratch.TextColor())),
+          background_(Form.SetBackgroundColor(Scratch.BackgroundColor())) {}
+    ~TLentCanvas() {
+        form_.SetCopyMode(mode_);
+        form_.SetTextColor(text_);
+        form_.SetBackgroundColor(background_);
+    }
+    TLentCanvas(const TLentCanvas&) = delete;
+    TLentCanvas& operator=(const TLentCanvas&) = delete;
+
+private:
+    TCanvas& form_;
+    TCopyMode mode_;
+    TColor text_;
+    TColor background_;
+};
+
+void TSpriteBox::Compose(const TRect& Area, TForm& Form) {
+    // Composed in place on the form's store: the same pixels as composing in the scratch
+    // bitmap and copying the result over, without that copy, and shown as one update.
+    TCanvas& canvas = Form.Canvas();
+    TForm::TUpdateBatch batch(Form);
+    TLentCanvas lent(canvas, TempBitmap()->Canvas());
+    TFormClip clip(*this, &canvas);
+    const int left = Left() + Area.Left;
+    const int top = Top() + Area.Top;
+    canvas.SelectClipRect(Rect(left, top, left + Area.Width(), top + Area.Height()));
+    DrawBackground(canvas, Area, left, top);
+    DrawSprites(canvas, Area, left, top);
 }
 
-void TSpriteBox::DrawSprites(TCanvas& Target, const TRect& Area) {
-    // Sprites are drawn whole, but only what falls inside the area is ever copied out: the
-    // rest need not be drawn at all.
-    const TRect origin = Rect(0, 0, Area.Width(), Area.Height());
-    struct TScratchClip {
-        TCanvas& Canvas;
-        ~TScratchClip() { Canvas.SelectNoClip(); }
-    } clip{Target};
-    Target.SelectClipRect(origin);
+void TSpriteBox::DrawSprites(TCanvas& Target, const TRect& Area, int X, int Y) {
+    // Sprites are drawn whole; Target's clipping keeps them inside the area. The origin is
+    // where the box's top-left corner falls on Target.
+    const TRect origin = Rect(X - Area.Left, Y - Area.Top, Width(), Height());
     if (!threeD_->Enabled()) {
         for (TVSprite* sprite : sprites_.VisibleIn(Area))
-            sprite->Draw(Target, sprite->GetX() - Area.Left, sprite->GetY() - Area.Top, origin);
+            sprite->Draw(Target, sprite->GetX(), sprite->GetY(), origin);
     } else {
         const int count = SpriteCount();
         for (int i = 0; i < count; ++i) {
@@ -159,13 +172,12 @@ void TSpriteBox::DrawSprites(TCanvas& Target, const TRect& Area) {
                               sprite.GetWidth(), sprite.GetHeight(), scale);
             TRect common;
             if (IntersectRect(common, projected, Area))
-                sprite.DrawScaled(Target, projected.Left - Area.Left, projected.Top - Area.Top,
-                                  origin, scale);
+                sprite.DrawScaled(Target, projected.Left, projected.Top, origin, scale);
         }
     }
 }
 
-void TSpriteBox::DrawBackground(TCanvas& Target, const TRect& Area) {
+void TSpriteBox::DrawBackground(TCanvas& Target, const TRect& Area, int X, int Y) {
     const int width = Area.Width();
     const int height = Area.Height();
     auto* picture = dynamic_cast<TBitmap*>(Picture().Graphic());
@@ -173,9 +185,9 @@ void TSpriteBox::DrawBackground(TCanvas& Target, const TRect& Area) {
     // stage is black.
     const bool covered = picture && Area.Left >= 0 && Area.Top >= 0 &&
                          Area.Right <= picture->Width() && Area.Bottom <= picture->Height();
-    if (!covered) BitBlt(Target, 0, 0, width, height, nullptr, 0, 0, BLACKNESS);
+    if (!covered) BitBlt(Target, X, Y, width, height, nullptr, 0, 0, BLACKNESS);
     if (picture && !picture->Empty())
-        BitBlt(Target, 0, 0, width, height, &picture->Canvas(), Area.Left, Area.Top, SRCCOPY);
+        BitBlt(Target, X, Y, width, height, &picture->Canvas(), Area.Left, Area.Top, SRCCOPY);
     Target.SetCopyMode(SRCCOPY);
 }
 

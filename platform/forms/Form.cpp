@@ -342,10 +342,21 @@ void TForm::StoreChanged(const TRect& Area) {
         UnionRect(painted_, painted_, Area);
         return;
     }
+    if (batchDepth_ > 0) {
+        UnionRect(batched_, batched_, Area);
+        return;
+    }
     if (handle_ == 0) return;
     Backend& system = System();
     const TRect shown = CopyStore(system.BackingStore(handle_), Area);
     if (!IsRectEmpty(shown)) system.Present(handle_, ToPixelRect(shown));
+}
+
+TForm::TUpdateBatch::~TUpdateBatch() {
+    if (--form_.batchDepth_ > 0) return;
+    const TRect area = form_.batched_;
+    form_.batched_ = TRect{};
+    if (!IsRectEmpty(area)) form_.StoreChanged(area);
 }
 
 TRect TForm::CopyStore(const PixelView& Target, const TRect& Area) const {

@@ -136,6 +136,20 @@ public:
     bool HandleAllocated() const { return handle_ != 0; }
     // Draws into the window's store; clip regions select into it as on any canvas.
     TCanvas& Canvas() { return store_.Canvas(); }
+
+    // While one lives, what is drawn on the canvas outside painting reaches the window as one
+    // update, the union of it all, when the outermost one ends: a drawing made of many copies
+    // is shown once, not once a copy.
+    class TUpdateBatch {
+    public:
+        explicit TUpdateBatch(TForm& Form) : form_(Form) { ++form_.batchDepth_; }
+        ~TUpdateBatch();
+        TUpdateBatch(const TUpdateBatch&) = delete;
+        TUpdateBatch& operator=(const TUpdateBatch&) = delete;
+
+    private:
+        TForm& form_;
+    };
     void SetVisible(bool Value) override;
     void SetEnabled(bool Value) override;
     // Asks OnCloseQuery; when it allows, OnClose (caHide by default) decides: closing the
@@ -205,7 +219,9 @@ private:
     bool syncing_ = false;
     TBitmap store_;
     bool painting_ = false;
-    TRect painted_;               // what a paint under way has changed
+    TRect painted_; // what a paint under way has changed
+    int batchDepth_ = 0;
+    TRect batched_;               // what was drawn under the update batches alive
     bool eraseRequested_ = false; // the usual handling of WM_ERASEBKGND ran
     std::map<UINT, TMessageHandler> handlers_;
     bool destroyed_ = false; // BeforeDestruction ran

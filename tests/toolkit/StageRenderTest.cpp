@@ -149,6 +149,25 @@ TEST_F(StageRenderTest, ARedrawShowsThePictureAndEverySpriteThatMeetsTheArea) {
     EXPECT_FALSE(hidden->Visible());
 }
 
+// The composition borrows the form's canvas: whatever colours, copy mode and clipping the
+// canvas had neither change the picture nor get lost.
+TEST_F(StageRenderTest, ARedrawLeavesTheFormsCanvasAsItWas) {
+    Attached(*red, 2, 2, 5);
+    Attached(*blue, 3, 3, 1);
+    TCanvas& canvas = form->Canvas();
+    canvas.SetTextColor(clRed);
+    canvas.SetBackgroundColor(clBlue);
+    canvas.SetCopyMode(SRCINVERT);
+    canvas.SelectClipRect(Rect(0, 0, 14, 22));
+    box->RedrawRect(Rect(3, 1, 6, 4), 0);
+    EXPECT_EQ(canvas.TextColor(), clRed);
+    EXPECT_EQ(canvas.BackgroundColor(), clBlue);
+    EXPECT_EQ(canvas.CopyMode(), SRCINVERT);
+    EXPECT_EQ(canvas.ClipRect(), Rect(0, 0, 14, 22));
+    canvas.SelectNoClip();
+    EXPECT_EQ(Seen(Rect(13, 21, 16, 24)), (std::vector<std::string>{"yyy", "rry", "bby"}));
+}
+
 TEST_F(StageRenderTest, PicturelessAreasAreBlack) {
     Attached(*red, 100, 80, 0, false); // a frame exists, so the scratch bitmap does
     box->Picture().SetGraphic(Filled(4, 4, clYellow).get());
@@ -222,17 +241,16 @@ TEST_F(StageRenderTest, MovingSpritesLeaveNoTraceInPerspective) {
     EXPECT_EQ(seen, Seen(Rect(10, 20, 170, 120)));
 }
 
-TEST_F(StageRenderTest, ALargeRequestIsDrawnInPiecesOfTheScratchBitmap) {
+TEST_F(StageRenderTest, ALargeRequestIsDrawnWholeAndShownOnce) {
     Attached(*red, 150, 90, 0);
     form->Canvas().Brush.Color = clLime;
     form->Canvas().FillRect(Rect(0, 0, 200, 150));
     System.Presented.clear();
+    // Larger than the scratch bitmap, and reaching past the box on every side.
     box->RedrawRect(Rect(-50, -50, 500, 500), 0);
-    const TBitmap& temp = *TempBitmap();
-    const auto pieces = [](int Size, int Piece) {
-        return static_cast<std::size_t>((Size + Piece - 1) / Piece);
-    };
-    EXPECT_EQ(System.Presented.size(), pieces(160, temp.Width()) * pieces(100, temp.Height()));
+    ASSERT_LT(TempBitmap()->Width(), 160);
+    ASSERT_EQ(System.Presented.size(), 1u);
+    EXPECT_EQ(System.Presented[0], (PixelRect{10, 20, 170, 120}));
     EXPECT_EQ(Seen(Rect(159, 109, 164, 114)), (std::vector<std::string>{
                                                   "yyyyy",
                                                   "yrrry",

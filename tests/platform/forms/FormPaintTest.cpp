@@ -91,6 +91,33 @@ TEST_F(FormPaintTest, EachDrawingOnTheFormCanvasReachesTheScreenAsOneUpdate) {
     EXPECT_EQ(At(52, 42), kBlue);
 }
 
+TEST_F(FormPaintTest, DrawingsUnderAnUpdateBatchReachTheScreenTogetherAtItsEnd) {
+    TForm* form = MakeShownForm();
+    ShowAndPaint(form);
+    TCanvas& canvas = form->Canvas();
+    const std::uint64_t before = System.Screen().Updates();
+    {
+        TForm::TUpdateBatch outer(*form);
+        {
+            TForm::TUpdateBatch inner(*form);
+            canvas.Brush.Color = clRed;
+            canvas.FillRect(Rect(5, 5, 10, 10));
+        }
+        canvas.Brush.Color = clBlue;
+        canvas.FillRect(Rect(30, 20, 35, 25));
+        EXPECT_EQ(System.Screen().Updates(), before);
+        EXPECT_EQ(At(5, 5), kWhite);
+    }
+    EXPECT_EQ(System.Screen().Updates(), before + 1);
+    EXPECT_EQ(At(5, 5), kRed);
+    EXPECT_EQ(At(34, 24), kBlue);
+    // Nothing drawn, nothing shown; and drawing afterwards is shown at once again.
+    { TForm::TUpdateBatch empty(*form); }
+    EXPECT_EQ(System.Screen().Updates(), before + 1);
+    canvas.FillRect(Rect(0, 0, 2, 2));
+    EXPECT_EQ(System.Screen().Updates(), before + 2);
+}
+
 TEST_F(FormPaintTest, PaintFillsWhatNeedsPaintAndDrawsTheControlsInOrderClippedToIt) {
     TForm* form = MakeShownForm();
     Swatch(form, Rect(10, 10, 50, 30), clRed);
