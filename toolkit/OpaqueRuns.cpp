@@ -72,32 +72,34 @@ TOpaqueRuns TOpaqueRuns::FromMask(const TBitmapImage& Mask, const TRect& Area) {
 
 void PlotOpaqueRuns(const TOpaqueRuns& Runs, const TBitmapImage& Strip, const TRunPlacement& Where,
                     TBitmapImage& Dest, const TRect& Clip) {
-    int width = Runs.Width();
-    int height = Runs.Height();
-    int firstRow = std::max(0, Clip.Top - Where.Y);
-    int endRow = std::min(height, Clip.Bottom - Where.Y);
-    // Destination columns are X + c for frame column c (mirrored: X + width - 1 - c).
-    int clipLow = Clip.Left - Where.X;
-    int clipHigh = Clip.Right - Where.X;
     if (Runs.Empty()) return;
-    for (int row = firstRow; row < endRow; ++row) {
-        int sourceRow = Where.MirrorY ? height - 1 - row : row;
-        std::span<const TOpaqueRun> runs = Runs.Row(sourceRow);
-        if (runs.empty()) continue;
-        const std::uint32_t* source =
-            Strip.Pixels.data() + Strip.Offset(Where.Area.Left, Where.Area.Top + sourceRow);
-        std::uint32_t* dest = Dest.Pixels.data() + Dest.Offset(0, Where.Y + row);
-        for (TOpaqueRun run : runs) {
-            int start = run.Start;
-            int end = run.Start + run.Length;
+    const int width = Runs.Width();
+    const int height = Runs.Height();
+    const int firstRow = std::max(0, Clip.Top - Where.Y);
+    const int endRow = std::min(height, Clip.Bottom - Where.Y);
+    if (firstRow >= endRow) return;
+    // Destination columns are X + c for frame column c (mirrored: X + width - 1 - c).
+    const int clipLow = Clip.Left - Where.X;
+    const int clipHigh = Clip.Right - Where.X;
+    const std::uint32_t* frame =
+        Strip.Pixels.data() + Strip.Offset(Where.Area.Left, Where.Area.Top);
+    // Column 0 of the destination row, which steps down a row at a time: X itself may lie left
+    // of the bitmap.
+    std::uint32_t* dest = Dest.Pixels.data() + Dest.Offset(0, Where.Y + firstRow);
+    for (int row = firstRow; row < endRow; ++row, dest += Dest.Width) {
+        const int sourceRow = Where.MirrorY ? height - 1 - row : row;
+        const std::uint32_t* source = frame + static_cast<std::ptrdiff_t>(sourceRow) * Strip.Width;
+        for (TOpaqueRun run : Runs.Row(sourceRow)) {
+            const int start = run.Start;
+            const int end = run.Start + run.Length;
             if (!Where.MirrorX) {
-                start = std::max(start, clipLow);
-                end = std::min(end, clipHigh);
-                if (start < end) CopyPixels(dest + (Where.X + start), source + start, end - start);
+                const int low = std::max(start, clipLow);
+                const int high = std::min(end, clipHigh);
+                if (low < high) CopyPixels(dest + (Where.X + low), source + low, high - low);
             } else {
                 // Frame columns [start, end) land on [width - end, width - start), reversed.
-                int low = std::max(width - end, clipLow);
-                int high = std::min(width - start, clipHigh);
+                const int low = std::max(width - end, clipLow);
+                const int high = std::min(width - start, clipHigh);
                 if (low < high)
                     CopyPixelsReversed(dest + (Where.X + low), source + (width - high), high - low);
             }

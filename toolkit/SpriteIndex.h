@@ -44,10 +44,10 @@ public:
     const std::vector<TVSprite*>& VisibleIn(const TRect& Area);
 
 private:
-    // Bands of 32 pixels cover a stage of 4096 x 4096; whatever lies beyond, or at negative
+    // Bands of 16 pixels cover a stage of 4096 x 4096; whatever lies beyond, or at negative
     // coordinates, falls in the edge bands, which keeps every lookup right.
-    static constexpr int BandShift = 5;
-    static constexpr int Bands = 128;
+    static constexpr int BandShift = 4;
+    static constexpr int Bands = 256;
     struct TBandRange {
         int First = 0, Last = -1; // inclusive; empty when Last < First
         bool operator==(const TBandRange&) const = default;
