@@ -5,12 +5,11 @@
 // against one block copy of the whole picture. After the run a table gives each ratio
 // (baseline time / our time) with the least it should be.
 #include "backends/headless/HeadlessBackend.h"
+#include "bench/RatioReporter.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Image.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -82,51 +81,15 @@ void BM_FormRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FormRepaint);
 
-// The console table, plus each benchmark's CPU time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    void PrintRatios() const {
-        struct Pair {
-            const char* Ours;
-            const char* Baseline;
-            double AtLeast;
-        };
-        // A form's drawing copies each pixel three times (canvas, window store, screen), and
-        // a repaint also fills the background first.
-        const Pair pairs[] = {
-            {"BM_FormCanvasBlitBanner", "BM_BitmapBlitBanner", 0.25},
-            {"BM_FormRepaint", "BM_BitmapBlitScreen", 0.2},
-        };
-        std::printf("\nbaseline time / our time:\n");
-        for (const Pair& p : pairs) {
-            auto ours = cpu_.find(p.Ours);
-            auto base = cpu_.find(p.Baseline);
-            if (ours == cpu_.end() || base == cpu_.end()) continue;
-            const double ratio = base->second / ours->second;
-            std::printf("  %-24s %6.2f x %-20s target %.2f: %s\n", p.Ours, ratio, p.Baseline,
-                        p.AtLeast, ratio >= p.AtLeast ? "met" : "MISSED");
-        }
-    }
-
-private:
-    std::map<std::string, double> cpu_;
-};
-
 } // namespace
 } // namespace tav
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tav::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatios();
-    return 0;
+    // A form's drawing copies each pixel three times (canvas, window store, screen), and a
+    // repaint also fills the background first.
+    return tav::RunWithRatios(argc, argv,
+                              {
+                                  {"BM_FormCanvasBlitBanner", "BM_BitmapBlitBanner", 0.25},
+                                  {"BM_FormRepaint", "BM_BitmapBlitScreen", 0.2},
+                              });
 }

@@ -4,6 +4,7 @@
 // its masks (SDL: decoding the strip BMP and converting it to 32 bits), and changing the
 // transparent colour of the stored list. After the run a table gives every ratio with its
 // target, from CPU times.
+#include "bench/RatioReporter.h"
 #include "platform/classes/Streams.h"
 #include "platform/graphics/Canvas.h"
 #include "toolkit/Sprframe.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -215,55 +215,15 @@ BENCHMARK(BM_ReadStoredList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlDecodeStrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetTransparentColor)->Unit(benchmark::kMicrosecond);
 
-// Shows the usual console table and keeps each benchmark's CPU time per iteration (the
-// median when repeated), since wall time on a shared machine says little.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& Runs) override {
-        ConsoleReporter::ReportRuns(Runs);
-        for (const Run& run : Runs) {
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                cpuTime_[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-    }
-
-    void PrintRatios() const {
-        struct Target {
-            std::string ours;
-            std::string baseline;
-            double atLeast;
-        };
-        std::vector<Target> targets;
-        for (int i = 0; i < kBannerFrames; ++i)
-            targets.push_back({"BM_PlotBanner/" + std::to_string(i),
-                               "BM_SdlRleBlitBanner/" + std::to_string(i), 1.0});
-        targets.push_back({"BM_PlotNoise", "BM_SdlColorKeyBlitNoise", 1.0});
-        targets.push_back({"BM_ReadStoredList", "BM_SdlDecodeStrip", 1.0});
-        std::printf("\nSpeed against the baseline (CPU time, same work):\n");
-        for (const Target& t : targets) {
-            auto ours = cpuTime_.find(t.ours);
-            auto base = cpuTime_.find(t.baseline);
-            if (ours == cpuTime_.end() || base == cpuTime_.end()) continue;
-            double ratio = base->second / ours->second;
-            std::printf("  %-24s %6.2f x %-26s target %.1f: %s\n", t.ours.c_str(), ratio,
-                        t.baseline.c_str(), t.atLeast, ratio >= t.atLeast ? "met" : "MISSED");
-        }
-    }
-
-private:
-    std::map<std::string, double> cpuTime_;
-};
-
 } // namespace
 } // namespace tav
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tav::TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatios();
-    return 0;
+    std::vector<tav::TRatioTarget> targets;
+    for (int i = 0; i < tav::kBannerFrames; ++i)
+        targets.push_back({"BM_PlotBanner/" + std::to_string(i),
+                           "BM_SdlRleBlitBanner/" + std::to_string(i), 1.0});
+    targets.push_back({"BM_PlotNoise", "BM_SdlColorKeyBlitNoise", 1.0});
+    targets.push_back({"BM_ReadStoredList", "BM_SdlDecodeStrip", 1.0});
+    return tav::RunWithRatios(argc, argv, std::move(targets));
 }

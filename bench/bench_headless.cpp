@@ -4,14 +4,13 @@
 // taken and dispatched against a deque and a std::function doing the same by hand. After the
 // run a table gives each ratio (baseline time / our time) with the least it should be.
 #include "backends/headless/HeadlessBackend.h"
+#include "bench/RatioReporter.h"
 #include "platform/seam/Messages.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -128,51 +127,15 @@ void BM_PostPeekDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_PostPeekDispatch);
 
-// The console table, plus each benchmark's CPU time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    void PrintRatios() const {
-        struct Pair {
-            const char* Ours;
-            const char* Baseline;
-            double AtLeast;
-        };
-        const Pair pairs[] = {
-            {"BM_PresentBanner", "BM_MemcpyBanner", 0.5},
-            {"BM_CopyBannerToScreen", "BM_MemcpyBanner", 0.5},
-            {"BM_PresentScreen", "BM_MemcpyScreen", 0.5},
-            {"BM_PostPeekDispatch", "BM_HandmadeMessage", 0.1},
-        };
-        std::printf("\nbaseline time / our time:\n");
-        for (const Pair& p : pairs) {
-            auto ours = cpu_.find(p.Ours);
-            auto base = cpu_.find(p.Baseline);
-            if (ours == cpu_.end() || base == cpu_.end()) continue;
-            const double ratio = base->second / ours->second;
-            std::printf("  %-24s %6.2f x %-20s target %.2f: %s\n", p.Ours, ratio, p.Baseline,
-                        p.AtLeast, ratio >= p.AtLeast ? "met" : "MISSED");
-        }
-    }
-
-private:
-    std::map<std::string, double> cpu_;
-};
-
 } // namespace
 } // namespace tav
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tav::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatios();
-    return 0;
+    return tav::RunWithRatios(argc, argv,
+                              {
+                                  {"BM_PresentBanner", "BM_MemcpyBanner", 0.5},
+                                  {"BM_CopyBannerToScreen", "BM_MemcpyBanner", 0.5},
+                                  {"BM_PresentScreen", "BM_MemcpyScreen", 0.5},
+                                  {"BM_PostPeekDispatch", "BM_HandmadeMessage", 0.1},
+                              });
 }

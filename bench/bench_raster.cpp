@@ -2,13 +2,12 @@
 // memcpy of the same rows, and SDL2 doing the same job (opaque blit, colour-keyed blit,
 // colour-keyed scaled blit, mirrored copy through its software renderer). After the run a
 // table gives every ratio with its target, from CPU times.
+#include "bench/RatioReporter.h"
 #include "platform/graphics/Canvas.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 
@@ -200,56 +199,18 @@ BENCHMARK(BM_TransparentPair);
 BENCHMARK(BM_TransparentStretch)->Arg(50)->Arg(70)->Arg(200);
 BENCHMARK(BM_TransparentMirrored);
 
-// Shows the usual console table and keeps each benchmark's CPU time per iteration (the
-// median when repeated), since wall time on a shared machine says little.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& Runs) override {
-        ConsoleReporter::ReportRuns(Runs);
-        for (const Run& run : Runs) {
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                cpuTime_[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-    }
+} // namespace
+} // namespace tav
 
-    void PrintRatios() const {
-        struct Target {
-            const char* ours;
-            const char* baseline;
-            double atLeast;
-        } targets[] = {
+int main(int argc, char** argv) {
+    return tav::RunWithRatios(
+        argc, argv,
+        {
             {"BM_SrcCopy", "BM_Memcpy", 0.9},
             {"BM_TransparentPair", "BM_SdlColorKeyBlit", 1.0},
             {"BM_TransparentStretch/50", "BM_SdlColorKeyScaled/50", 5.0},
             {"BM_TransparentStretch/70", "BM_SdlColorKeyScaled/70", 5.0}, // no whole factor
             {"BM_TransparentStretch/200", "BM_SdlColorKeyScaled/200", 5.0},
             {"BM_TransparentMirrored", "BM_SdlRenderCopyExMirrored", 1.0},
-        };
-        std::printf("\nSpeed against the baseline (CPU time, same pixels):\n");
-        for (const Target& t : targets) {
-            auto ours = cpuTime_.find(t.ours);
-            auto base = cpuTime_.find(t.baseline);
-            if (ours == cpuTime_.end() || base == cpuTime_.end()) continue;
-            double ratio = base->second / ours->second;
-            std::printf("  %-26s %6.2f x %-27s target %.1f: %s\n", t.ours, ratio, t.baseline,
-                        t.atLeast, ratio >= t.atLeast ? "met" : "MISSED");
-        }
-    }
-
-private:
-    std::map<std::string, double> cpuTime_;
-};
-
-} // namespace
-} // namespace tav
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tav::TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatios();
-    return 0;
+        });
 }
