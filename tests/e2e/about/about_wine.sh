@@ -20,53 +20,13 @@ scr=$2
 preview_pane=$3
 pictures=$4
 limit=60
-
-work=$(mktemp -d)
-saver_pid=""
-pane_pid=""
-cleanup() {
-    [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
-    [ -z "$pane_pid" ] || kill "$pane_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "about_wine $case_name: $*"
-    exit 1
-}
-[ -n "${DISPLAY:-}" ] || fail "no X display: run under xvfb-run, or through scripts/test.sh"
-for tool in xdotool import compare; do
-    command -v "$tool" >/dev/null || fail "needs $tool (xdotool, ImageMagick)"
-done
-
-wait_until() {
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-saver_ended() { ! kill -0 "$saver_pid" 2>/dev/null; }
+suite=about_wine
+source "$(dirname "$0")/../lib/session.sh"
+need_display
+need_tools xdotool import compare convert
 start_saver() {
     wine "$scr" "$@" >/dev/null 2>&1 &
     saver_pid=$!
-}
-expect_saver_exit_0() {
-    wait_until saver_ended || fail "the program did not end: $1"
-    local status=0
-    wait "$saver_pid" || status=$?
-    saver_pid=""
-    [ "$status" = 0 ] || fail "the program ended with exit code $status: $1"
-}
-# True once the screen's WIDTHxHEIGHT+X+Y part equals picture $2; the last difference is kept.
-screen_part_is() {
-    saver_ended && fail "the program ended early"
-    import -window root -crop "$1" +repage -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
-        compare -metric AE "$work/shot.ppm" "$2" null: 2>"$work/differ.txt"
-}
-expect_screen_part() {
-    wait_until screen_part_is "$1" "$2" ||
-        fail "the screen at $1 never showed $3 ($(cat "$work/differ.txt") pixels differ)"
 }
 # Asks the pane program what it holds; true when it answers $1.
 pane_holds() {
@@ -91,7 +51,7 @@ case "$case_name" in
         ;;
     preview)
         coproc PANE { exec wine "$preview_pane" 2>/dev/null; }
-        pane_pid=$PANE_PID
+        other_pid=$PANE_PID
         pane=""
         read -r -t "$limit" pane <&"${PANE[0]}" || fail "the pane program did not start"
         pane=${pane%$'\r'}
@@ -103,8 +63,8 @@ case "$case_name" in
         line=""
         read -r -t "$limit" line <&"${PANE[0]}" || fail "the pane program did not report"
         [ "${line%$'\r'}" = gone ] || fail "the pane program said \"$line\""
-        wait "$pane_pid" || true
-        pane_pid=""
+        wait "$other_pid" || true
+        other_pid=""
         expect_saver_exit_0 "its pane went"
         ;;
     configure)
@@ -117,7 +77,7 @@ case "$case_name" in
         ;;
     password)
         coproc PANE { exec wine "$preview_pane" 2>/dev/null; }
-        pane_pid=$PANE_PID
+        other_pid=$PANE_PID
         pane=""
         read -r -t "$limit" pane <&"${PANE[0]}" || fail "the pane program did not start"
         pane=${pane%$'\r'}

@@ -14,69 +14,14 @@ case_name=$1
 program=$2
 other_window=$3
 pictures=$4
-limit=30 # seconds for any one wait
-
-work=$(mktemp -d)
-xvfb_pid=""
-saver_pid=""
-other_pid=""
-cleanup() {
-    [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
-    [ -z "$other_pid" ] || kill "$other_pid" 2>/dev/null || true
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "about_x11 $case_name: $*"
-    exit 1
-}
-for tool in Xvfb xdotool import compare; do
-    command -v "$tool" >/dev/null || fail "needs $tool (Xvfb, xdotool, ImageMagick)"
-done
-
-# A private X server on a free display number, which it writes to the pipe once it listens.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-number=""
-read -r -t "$limit" number <"$work/display" || true
-[ -n "$number" ] || fail "Xvfb did not start"
-export DISPLAY=":$number"
-
-# Waits until "$@" succeeds, trying every tenth of a second for at most $limit seconds.
-wait_until() {
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-wait_until xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb takes no clients"
-saver_ended() { ! kill -0 "$saver_pid" 2>/dev/null; }
+limit=30
+suite=about_x11
+source "$(dirname "$0")/../lib/session.sh"
+need_tools import compare convert
+start_xvfb
 start_saver() {
     "$program" "$@" 2>"$work/stderr" &
     saver_pid=$!
-}
-expect_saver_exit_0() {
-    wait_until saver_ended || fail "the program did not end: $1"
-    local status=0
-    wait "$saver_pid" || status=$?
-    saver_pid=""
-    [ "$status" = 0 ] || fail "the program ended with exit code $status: $1"
-}
-# True once the screen's WIDTHxHEIGHT+X+Y part equals picture $2; the last difference is kept.
-screen_part_is() {
-    saver_ended && fail "the program ended early: $(cat "$work/stderr")"
-    import -window root -crop "$1" +repage -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
-        compare -metric AE "$work/shot.ppm" "$2" null: 2>"$work/differ.txt"
-}
-expect_screen_part() {
-    wait_until screen_part_is "$1" "$2" ||
-        fail "the screen at $1 never showed $3 ($(cat "$work/differ.txt") pixels differ)"
 }
 # White 152 x 112 with the icon twice its size at (44, 24); its white surround is transparent.
 convert -size 152x112 xc:white \( "$pictures/icon.bmp" -filter point -resize 200% \) \

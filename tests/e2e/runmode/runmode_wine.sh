@@ -17,35 +17,16 @@ screen_check=$3
 pictures=$4
 password_cpl=$5
 limit=60
-
-work=$(mktemp -d)
-saver_pid=""
+suite=runmode_wine
+source "$(dirname "$0")/../lib/session.sh"
+need_display
+need_tools xdotool import
 system_cpl=""
 desktop_key='HKCU\Control Panel\Desktop'
-cleanup() {
-    [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
+cleanup_more() {
     [ -z "$system_cpl" ] || rm -f "$system_cpl"
     wine reg delete "$desktop_key" /v ScreenSaveUsePassword /f >/dev/null 2>&1 || true
-    rm -rf "$work"
 }
-trap cleanup EXIT
-fail() {
-    echo "runmode_wine $case_name: $*"
-    exit 1
-}
-[ -n "${DISPLAY:-}" ] || fail "no X display: run under xvfb-run, or through scripts/test.sh"
-command -v xdotool >/dev/null && command -v import >/dev/null ||
-    fail "needs xdotool and ImageMagick's import"
-
-wait_until() {
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-saver_running() { kill -0 "$saver_pid" 2>/dev/null; }
-saver_ended() { ! saver_running; }
 screen_shows() {
     saver_running || fail "the screensaver ended before the screen showed $1"
     import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
@@ -69,12 +50,6 @@ wait_until_short() {
         [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-}
-expect_exit_0() {
-    local status=0
-    wait "$saver_pid" || status=$?
-    saver_pid=""
-    [ "$status" = 0 ] || fail "the run ended with exit code $status"
 }
 
 set_password_value() {
@@ -111,13 +86,13 @@ case "$case_name" in
         wait_until screen_shows TEKST01 ||
             fail "the screen never showed frame 0: $(cat "$work/differ.txt")"
         move_until_ended 2 || fail "mouse moves did not end the run"
-        expect_exit_0
+        expect_saver_exit_0 "the end of the run"
         ;;
     password-absent | password-0 | password-text)
         set_password_value "${case_name#password-}"
         start_saver
         move_until_ended 2 || fail "mouse moves did not end the run"
-        expect_exit_0
+        expect_saver_exit_0 "the end of the run"
         [ "$(times_asked)" = 0 ] || fail "the password library was asked"
         ;;
     password-kept)
@@ -128,7 +103,7 @@ case "$case_name" in
         [ "$(times_asked)" -ge 1 ] || fail "the password library was never asked"
         echo 1 >"$work/answer.txt"
         move_until_ended 2 || fail "an accepted password did not end the run"
-        expect_exit_0
+        expect_saver_exit_0 "the end of the run"
         ;;
     *) fail "unknown case" ;;
 esac

@@ -11,57 +11,11 @@ set -euo pipefail
 case_name=$1
 program=$2
 other_window=$3
-limit=30 # seconds for any one wait
+limit=30
+suite=saver_x11
+source "$(dirname "$0")/../lib/session.sh"
+start_xvfb
 
-work=$(mktemp -d)
-xvfb_pid=""
-saver_pid=""
-other_pid=""
-cleanup() {
-    [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
-    [ -z "$other_pid" ] || kill "$other_pid" 2>/dev/null || true
-    # The server is gone before the next test may take its display number.
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "saver_x11 $case_name: $*"
-    exit 1
-}
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "needs Xvfb and xdotool"
-
-# A private X server on a free display number, which it writes to the pipe once it listens.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-number=""
-read -r -t "$limit" number <"$work/display" || true
-[ -n "$number" ] || fail "Xvfb did not start"
-export DISPLAY=":$number"
-
-# Waits until "$@" succeeds, trying every tenth of a second for at most $limit seconds.
-wait_until() {
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-# The server may report its number a moment before it takes clients.
-wait_until xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb takes no clients"
-saver_ended() { ! kill -0 "$saver_pid" 2>/dev/null; }
-# Checks that the program, started in the background, ends by itself with exit code 0.
-expect_saver_exit_0() {
-    wait_until saver_ended || fail "the program did not end: $1"
-    local status=0
-    wait "$saver_pid" || status=$?
-    saver_pid=""
-    [ "$status" = 0 ] || fail "the program ended with exit code $status: $1"
-}
 # Runs the program in the foreground; it must end within the limit with exit code 0.
 expect_run_exit_0() {
     local status=0

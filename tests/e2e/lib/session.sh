@@ -1,0 +1,86 @@
+# What the end-to-end scripts share. A script sets `suite` (its name in messages), `case_name`
+# and `limit` (seconds for any one wait), then sources this file, which gives it:
+#   $work                a scratch folder, removed on exit
+#   saver_pid, other_pid processes the script started (the program under test, another
+#                        program), ended on exit; a function `cleanup_more`, when the script
+#                        defines one, runs after them
+#   fail, need_tools, need_display, wait_until, saver_running, saver_ended,
+#   expect_saver_exit_0, screen_part_is, expect_screen_part, start_xvfb
+# Every wait has a time-out.
+
+work=$(mktemp -d)
+saver_pid=""
+other_pid=""
+xvfb_pid=""
+e2e_cleanup() {
+    [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
+    [ -z "$other_pid" ] || kill "$other_pid" 2>/dev/null || true
+    if declare -F cleanup_more >/dev/null; then cleanup_more; fi
+    # The server is gone before the next test may take its display number.
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "$suite $case_name: $*"
+    exit 1
+}
+need_tools() {
+    local tool
+    for tool in "$@"; do command -v "$tool" >/dev/null || fail "needs $tool"; done
+}
+need_display() {
+    [ -n "${DISPLAY:-}" ] || fail "no X display: run under xvfb-run, or through scripts/test.sh"
+}
+
+# Waits until "$@" succeeds, trying every tenth of a second for at most $limit seconds.
+wait_until() {
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+saver_running() { kill -0 "$saver_pid" 2>/dev/null; }
+saver_ended() { ! saver_running; }
+# Checks that the program, started in the background, ends by itself with exit code 0; $1 says
+# what should have ended it.
+expect_saver_exit_0() {
+    wait_until saver_ended || fail "the program did not end: $1"
+    local status=0
+    wait "$saver_pid" || status=$?
+    saver_pid=""
+    [ "$status" = 0 ] || fail "the program ended with exit code $status: $1"
+}
+
+# True once the screen's WIDTHxHEIGHT+X+Y part equals picture $2; the last difference is kept.
+screen_part_is() {
+    saver_ended && fail "the program ended early: $(cat "$work/stderr" 2>/dev/null)"
+    import -window root -crop "$1" +repage -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
+        compare -metric AE "$work/shot.ppm" "$2" null: 2>"$work/differ.txt"
+}
+# Waits until the screen's part $1 shows picture $2, which $3 names.
+expect_screen_part() {
+    wait_until screen_part_is "$1" "$2" ||
+        fail "the screen at $1 never showed $3 ($(cat "$work/differ.txt") pixels differ)"
+}
+
+# A private 1024 x 768 X server on a free display number, which it writes to a pipe once it
+# listens; DISPLAY names it once it takes clients.
+start_xvfb() {
+    need_tools Xvfb xdotool
+    mkfifo "$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    xvfb_pid=$!
+    local number=""
+    read -r -t "$limit" number <"$work/display" || true
+    [ -n "$number" ] || fail "Xvfb did not start"
+    export DISPLAY=":$number"
+    # The server may report its number a moment before it takes clients.
+    wait_until xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb takes no clients"
+}
