@@ -10,58 +10,13 @@ It writes the same bytes on every run, laid out as formconv writes text forms.
 """
 
 import argparse
-import struct
 from pathlib import Path
+
+from form_text import FormText, bmp_size, picture_data
 
 RESOURCES = Path(__file__).resolve().parent.parent
 PICTURES = RESOURCES / "pictures"
 FORMS = RESOURCES / "forms"
-
-BYTES_PER_LINE = 32  # as the form converter writes binary values
-
-
-def picture_data(bmp_path):
-    """A picture's "Data": the graphic's class name, then its 4-byte length and the BMP file."""
-    bmp = bmp_path.read_bytes()
-    class_name = b"TBitmap"
-    return bytes([len(class_name)]) + class_name + struct.pack("<I", len(bmp)) + bmp
-
-
-def bmp_size(bmp_path):
-    header = bmp_path.read_bytes()[:26]
-    width, height = struct.unpack("<ii", header[18:26])
-    return width, abs(height)
-
-
-class FormText:
-    def __init__(self):
-        self.lines = []
-        self.depth = 0
-
-    def line(self, text):
-        self.lines.append("  " * self.depth + text)
-
-    def prop(self, name, value):
-        self.line(f"{name} = {value}")
-
-    def binary(self, name, data):
-        self.line(f"{name} = {{")
-        indent = "  " * (self.depth + 1)
-        for start in range(0, len(data), BYTES_PER_LINE):
-            self.lines.append(indent + data[start : start + BYTES_PER_LINE].hex().upper())
-        self.line("}")
-
-    def begin(self, name, class_name):
-        self.line(f"object {name}: {class_name}")
-        self.depth += 1
-
-    def end(self):
-        self.depth -= 1
-        self.line("end")
-
-    def text(self):
-        return "\n".join(self.lines) + "\n"
-
 
 def screensaver_form():
     """frmScreensaver: a borderless form whose stage shows the brand picture at design time."""

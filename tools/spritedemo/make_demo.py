@@ -14,7 +14,6 @@ It needs Pillow (Debian's python3-pil). It writes the same bytes on every run.
 """
 
 import math
-import struct
 import subprocess
 import sys
 import tempfile
@@ -24,9 +23,11 @@ from PIL import Image, ImageDraw
 
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
+sys.path.insert(0, str(ROOT / "resources" / "generator"))
+from form_text import FormText, picture_data  # noqa: E402
+
 PICTURES = HERE / "pictures"
 STAGE_WIDTH, STAGE_HEIGHT = 640, 480
-BYTES_PER_LINE = 32  # as the form converter writes binary values
 
 # Sprites are drawn on black, which they leave out; their own darkest colour is a near-black.
 INK = (16, 16, 24)
@@ -130,44 +131,6 @@ def pictures():
 
 def run(spritepack, *args):
     subprocess.run([spritepack, *map(str, args)], check=True)
-
-
-def picture_data(bmp_path):
-    """A picture's "Data": the graphic's class name, then its 4-byte length and the BMP file."""
-    bmp = bmp_path.read_bytes()
-    class_name = b"TBitmap"
-    return bytes([len(class_name)]) + class_name + struct.pack("<I", len(bmp)) + bmp
-
-
-class FormText:
-    def __init__(self):
-        self.lines = []
-        self.depth = 0
-
-    def line(self, text):
-        self.lines.append("  " * self.depth + text)
-
-    def props(self, **values):
-        for name, value in values.items():
-            self.line(f"{name.replace('__', '.')} = {value}")
-
-    def binary(self, name, data):
-        self.line(f"{name} = {{")
-        indent = "  " * (self.depth + 1)
-        for start in range(0, len(data), BYTES_PER_LINE):
-            self.lines.append(indent + data[start:start + BYTES_PER_LINE].hex().upper())
-        self.line("}")
-
-    def begin(self, name, class_name):
-        self.line(f"object {name}: {class_name}")
-        self.depth += 1
-
-    def end(self):
-        self.depth -= 1
-        self.line("end")
-
-    def text(self):
-        return "\n".join(self.lines) + "\n"
 
 
 def sprite(form, name, kind, data, first_frame, hit_test, tag, events):
