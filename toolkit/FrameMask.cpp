@@ -69,12 +69,17 @@ public:
     TKeyIndices(const std::vector<std::uint32_t>& Palette, std::uint32_t Key) {
         for (std::size_t i = 0; i < isKey_.size(); ++i) {
             isKey_[i] = i < Palette.size() ? Palette[i] == Key : Key == 0;
-            if (isKey_[i] && count_++ < kMaxKeys) keys_[static_cast<std::size_t>(count_ - 1)] = i;
+#if defined(__SSE2__)
+            if (isKey_[i] && count_ < kMaxKeys) keys_[count_] = _mm_set1_epi8(static_cast<char>(i));
+#endif
+            count_ += isKey_[i];
         }
     }
 
     // With more keys than this, classifying by index costs more than by pixel.
-    bool Usable() const { return count_ <= kMaxKeys; }
+    bool Usable() const {
+        return count_ <= kMaxKeys;
+    }
 
     // The mask bits of Count (at most 64) pixels: 1 where the pixel's index is a key.
     std::uint64_t Classify(const std::uint8_t* Indices, int Count) const {
@@ -82,16 +87,19 @@ public:
         std::uint64_t bits = 0;
         int i = 0;
 #if defined(__SSE2__)
-        // Sixteen indices at a time, one byte comparison per key.
-        __m128i keys[kMaxKeys]{};
-        for (int k = 0; k < count_; ++k) keys[k] = _mm_set1_epi8(static_cast<char>(keys_[k]));
-        for (; i + 16 <= Count; i += 16) {
-            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Indices + i));
-            __m128i equal = _mm_cmpeq_epi8(bytes, keys[0]);
-            for (int k = 1; k < count_; ++k)
-                equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, keys[k]));
-            bits |= static_cast<std::uint64_t>(_mm_movemask_epi8(equal) & 0xFFFF) << i;
-        }
+        // Sixteen indices at a time, one byte comparison per key; a whole block against the
+        // usual single key without a loop.
+        auto equal16 = [&](int At, int Keys) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Indices + At));
+            __m128i equal = _mm_cmpeq_epi8(bytes, keys_[0]);
+            for (int k = 1; k < Keys; ++k)
+                equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, keys_[k]));
+            return static_cast<std::uint64_t>(_mm_movemask_epi8(equal) & 0xFFFF);
+        };
+        if (Count == 64 && count_ == 1)
+            return equal16(0, 1) | equal16(16, 1) << 16 | equal16(32, 1) << 32 |
+                   equal16(48, 1) << 48;
+        for (; i + 16 <= Count; i += 16) bits |= equal16(i, count_) << i;
 #endif
         for (; i < Count; ++i) bits |= std::uint64_t{isKey_[Indices[i]]} << i;
         return bits;
@@ -102,7 +110,10 @@ private:
 
     std::array<bool, 256> isKey_{};
     int count_ = 0;
-    std::array<std::size_t, kMaxKeys> keys_{};
+#if defined(__SSE2__)
+    // Each key in all sixteen bytes.
+    __m128i keys_[kMaxKeys]{};
+#endif
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/graphics/BitReverse.h"
 #include "platform/graphics/BmpFile.h"
 #include "platform/graphics/BmpRle.h"
+#include "platform/graphics/PaletteLookup.h"
 
 #include <algorithm>
 #include <array>
@@ -247,23 +248,10 @@ TBmpContent ReadBmp(const std::uint8_t* Data, std::size_t Size) {
                 image->Pixels[image->Offset(x, y)] = TrueColorPixel(fileRow(y), h, x);
         return content;
     }
-    // Indices past the palette give black.
-    std::array<std::uint32_t, 256> colors{};
-    std::copy_n(format.Palette.begin(), std::min<std::size_t>(format.Palette.size(), 256),
-                colors.begin());
+    const TPaletteLookup lookUp(format.Palette);
     // Written whole below, except where RLE data skips pixels: those keep index 0.
     auto indices = compressed ? std::make_shared<TIndexVector>(image->Pixels.size(), 0)
                               : std::make_shared<TIndexVector>(image->Pixels.size());
-    auto lookUp = [&](const std::uint8_t* Indices, std::uint32_t* Pixels, std::size_t Count) {
-        std::size_t i = 0;
-        for (; i + 4 <= Count; i += 4) {
-            Pixels[i] = colors[Indices[i]];
-            Pixels[i + 1] = colors[Indices[i + 1]];
-            Pixels[i + 2] = colors[Indices[i + 2]];
-            Pixels[i + 3] = colors[Indices[i + 3]];
-        }
-        for (; i < Count; ++i) Pixels[i] = colors[Indices[i]];
-    };
     if (compressed) {
         DecodeRle(pixels, static_cast<std::size_t>(available), h.Bits, width, height,
                   indices->data());
