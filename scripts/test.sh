@@ -70,8 +70,7 @@ start_xvfb() {
     done
 }
 
-# Warnings are errors in the native builds, where every change is built and tested first; the
-# clang and MinGW builds report their warnings without stopping.
+# Warnings are errors in every build.
 werror=(-DTAVISTEL_WERROR=ON)
 
 step "Linux build and tests"
@@ -85,7 +84,7 @@ cmake --build --preset sanitize
 run_ctest sanitize
 
 step "Fuzz targets, a fixed number of inputs each"
-cmake --preset fuzz
+cmake --preset fuzz "${werror[@]}"
 cmake --build --preset fuzz --target fuzzers
 for fuzzer in build/fuzz/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
@@ -98,7 +97,7 @@ for fuzzer in build/fuzz/fuzz/fuzz_*; do
 done
 
 step "Windows 64-bit build and tests under wine"
-cmake --preset win64
+cmake --preset win64 "${werror[@]}"
 # One wine session on one display for the whole step: its desktop belongs to the first
 # program that starts.
 wineserver -k 2>/dev/null || true
@@ -112,7 +111,7 @@ run_ctest win64
 check "check_pe.sh (win64)" bash tests/win32/check_pe.sh build/win64
 
 step "Windows 32-bit build and its checks"
-cmake --preset win32
+cmake --preset win32 "${werror[@]}"
 cmake --build --preset win32
 for check_script in tests/win32/check_*.sh; do
     [ -f "$check_script" ] || continue
