@@ -1,8 +1,8 @@
 // TSpriteBox: the toolkit's stage, an image control whose picture is the background over which
 // its sprites move. It keeps the attached sprites in depth order (a larger Z farther back,
 // drawn first), paints them over its picture on the parent form's canvas, and serves the
-// sprites' requests to redraw the areas that they leave and enter: each request is composed
-// off-screen in the frames' scratch bitmap and reaches the form in one copy. With its 3D
+// sprites' requests to redraw the areas that they leave and enter: each request is composed on
+// the form's store and reaches the window as one update. With its 3D
 // settings on, positions and sizes are projected in perspective.
 //
 // The box does not own its sprites. Sprites reach the box only through a form whose direct

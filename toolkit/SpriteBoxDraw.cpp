@@ -1,5 +1,5 @@
-// The sprite box's drawing: its paint handler, redraw requests composed in the frames'
-// scratch bitmap, the clipping of the parent form's canvas to the box, and the projection.
+// The sprite box's drawing: its paint handler, redraw requests composed on the parent form's
+// store, the clipping of the form's canvas to the box, and the projection.
 #include "platform/forms/Form.h"
 #include "toolkit/Sprframe.h"
 #include "toolkit/Spritbox.h"
