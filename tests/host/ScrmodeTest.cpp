@@ -219,8 +219,8 @@ TEST(RunMode, AsksTheSystemInTheOrderThatTheRestReliesOn) {
 
 TEST(ProgramModes, ModesWithNothingToShowEndAtOnceWithExitCodeZero) {
     // A bad handle, or a password change without the system's library.
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"/p", "abc"}, {"/a", "abc"}, {"/a", "1234"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"/p", "abc"}, {"/a", "abc"}, {"/a", "1234"}}) {
         HeadlessBackend system; // without any scripted input: a wait would throw
         EXPECT_EQ(RunProgram(system, args), 0);
     }

@@ -126,8 +126,8 @@ TEST(TickReached, HoldsFromTheTimeOnAcrossTheWrap) {
         DWORD Now, T;
         bool Reached;
     };
-    const Case cases[] = {{100, 100, true},      {101, 100, true},       {99, 100, false},
-                          {5, 0xFFFFFFF0, true}, {0xFFFFFFF0, 5, false}, {0, 0x7FFFFFFF, false},
+    const Case cases[] = {{100, 100, true},       {101, 100, true},       {99, 100, false},
+                          {5, 0xFFFFFFF0, true},  {0xFFFFFFF0, 5, false}, {0, 0x7FFFFFFF, false},
                           {0, 0x80000000, false}, {0, 0x80000001, true}};
     for (const Case& c : cases)
         EXPECT_EQ(TickReached(c.Now, c.T), c.Reached) << c.Now << " " << c.T;

@@ -113,8 +113,8 @@ TEST_F(SpritePlaceTest, ChangesOfFrameDepthAndVisibility) {
     box->ThreeD().SetZDis(100);
     box->ThreeD().SetDiaF(100);
     box->Requests.clear();
-    sprite->SetZ(7); // in perspective the two areas have their own depths
-    sprite->SetY(11);  // and are redrawn apart even at one depth
+    sprite->SetZ(7);  // in perspective the two areas have their own depths
+    sprite->SetY(11); // and are redrawn apart even at one depth
     EXPECT_EQ(box->Requests, (std::vector<TLoggingBox::Request>{
                                  {Rect(10, 10, 20, 40), 6},
                                  {Rect(10, 10, 20, 40), 7},
