@@ -143,10 +143,6 @@ void TFrame::SetName(std::string_view Value) {
     name_ = CutName(Value);
 }
 
-TRect TFrame::StripRect() const {
-    return Rect(stripLeft_, stripTop_, stripLeft_ + frameWidth_, stripTop_ + frameHeight_);
-}
-
 TIOBitmap& TFrame::StripBitmap() const {
     return frameList_->Strip();
 }
@@ -164,15 +160,9 @@ void TFrame::ResizeTempBitmap() {
     tempHeightWanted = std::max(tempHeightWanted, 2 * FrameHeight() - 1);
 }
 
-bool TFrame::Clean() const {
-    return cleanAt_ == frameList_->OutsideChanges();
-}
-
-const TOpaqueRuns& TFrame::CurrentRuns() {
-    if (!runs_ || runsAt_ != frameList_->Changes()) {
-        runs_ = TOpaqueRuns::FromMask(MaskBitmap().Image(), StripRect());
-        runsAt_ = frameList_->Changes();
-    }
+const TOpaqueRuns& TFrame::FindRuns() {
+    runs_ = TOpaqueRuns::FromMask(MaskBitmap().Image(), StripRect());
+    runsAt_ = frameList_->Changes();
     return *runs_;
 }
 

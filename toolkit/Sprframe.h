@@ -125,6 +125,7 @@ private:
     bool PlotRuns(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY);
     // The opaque runs of the mask as it is now, found again after any change of the strips.
     const TOpaqueRuns& CurrentRuns();
+    const TOpaqueRuns& FindRuns();
 
     TLifeCount lifeCount_;
     std::string name_;
@@ -222,7 +223,19 @@ private:
     std::uint64_t changes_ = 0;
 };
 
-// Inline: every draw asks it.
+// Inline: every draw asks these.
+inline TRect TFrame::StripRect() const {
+    return Rect(stripLeft_, stripTop_, stripLeft_ + frameWidth_, stripTop_ + frameHeight_);
+}
+
+inline bool TFrame::Clean() const {
+    return cleanAt_ == frameList_->OutsideChanges();
+}
+
+inline const TOpaqueRuns& TFrame::CurrentRuns() {
+    return runs_ && runsAt_ == frameList_->Changes() ? *runs_ : FindRuns();
+}
+
 inline bool TFrame::InsideStrips() const {
     if (stripLeft_ < 0 || stripTop_ < 0 || frameWidth_ < 0 || frameHeight_ < 0) return false;
     TRect r = StripRect();
