@@ -1,5 +1,8 @@
 #include "backends/Select.h"
 
+#include <cstdio>
+#include <exception>
+
 #ifdef _WIN32
 #include "backends/win32/Win32Backend.h"
 #endif
@@ -57,6 +60,23 @@ BackendChoice SelectBackend(RawCommandLine commandLine, const EnvironmentLookup&
     return {nullptr, "no window-system backend is built into this program; run it with "
                      "TAVISTEL_BACKEND=headless"};
 #endif
+}
+
+int RunOnChosenBackend(int argc, char** argv, const char* name,
+                       const std::function<int(Backend&)>& program) {
+    RawCommandLine commandLine;
+    commandLine.Arguments.assign(argv, argv + argc);
+    try {
+        BackendChoice choice = SelectBackend(std::move(commandLine), ProcessEnvironment);
+        if (!choice.Chosen) {
+            std::fprintf(stderr, "%s: %s\n", name, choice.Error.c_str());
+            return 2;
+        }
+        return program(*choice.Chosen);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 3;
+    }
 }
 
 } // namespace tav

@@ -5,6 +5,7 @@
 #include "backends/headless/HeadlessEnvironment.h"
 #include "platform/seam/Backend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,5 +18,12 @@ struct BackendChoice {
 
 // `commandLine` is how the program was started (argv on this platform).
 BackendChoice SelectBackend(RawCommandLine commandLine, const EnvironmentLookup& lookup);
+
+// A program's whole main: runs `program` on the backend that the command line and the process's
+// environment choose, and returns its exit code. Trouble is reported on stderr under `name`:
+// exit code 2 when no backend could be had, 3 when the backend cannot go on (a headless run
+// that would wait for ever).
+int RunOnChosenBackend(int argc, char** argv, const char* name,
+                       const std::function<int(Backend&)>& program);
 
 } // namespace tav

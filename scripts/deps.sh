@@ -12,7 +12,7 @@ packages=(
     # Linux desktop backend and the tools around it
     libx11-dev libxext-dev libxft-dev libpng-dev libgif-dev fonts-dejavu-core
     # End-to-end tests and screenshots
-    xvfb xdotool x11-apps imagemagick icoutils file
+    xvfb xdotool x11-utils imagemagick icoutils file
     # Peers that the benchmarks measure against
     libsdl2-dev python3-pygame
 )

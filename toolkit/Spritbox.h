@@ -123,8 +123,8 @@ private:
     // ClipToBox and RestoreClip on the form's canvas, already fetched (or null).
     void ClipCanvas(TCanvas* Form);
     void RestoreCanvas(TCanvas* Form);
-    // Draws Area (inside the box) on Form.
-    void Compose(const TRect& Area, TForm& Form);
+    // Draws Area (inside the box) on Form, with the colours of the scratch bitmap's canvas.
+    void Compose(const TRect& Area, TForm& Form, const TCanvas& Scratch);
     // The picture under Area, and the visible sprites that meet it, drawn with Area's top-left
     // corner at (X, Y) of Target.
     void DrawBackground(TCanvas& Target, const TRect& Area, int X, int Y);

@@ -115,7 +115,8 @@ void TSpriteBox::RedrawRect(const TRect& Area, int Z) {
     if (!temp || temp->Empty() || !form) return;
     // Only what lies inside the box reaches the form.
     TRect inside;
-    if (IntersectRect(inside, area, Rect(0, 0, Width(), Height()))) Compose(inside, *form);
+    if (IntersectRect(inside, area, Rect(0, 0, Width(), Height())))
+        Compose(inside, *form, temp->Canvas());
 }
 
 // The form's canvas lent to the composition: the colours that drawing a monochrome mask
@@ -140,12 +141,12 @@ private:
     TColor background_;
 };
 
-void TSpriteBox::Compose(const TRect& Area, TForm& Form) {
+void TSpriteBox::Compose(const TRect& Area, TForm& Form, const TCanvas& Scratch) {
     // Composed in place on the form's store: the same pixels as composing in the scratch
     // bitmap and copying the result over, without that copy, and shown as one update.
     TCanvas& canvas = Form.Canvas();
     TForm::TUpdateBatch batch(Form);
-    TLentCanvas lent(canvas, TempBitmap()->Canvas());
+    TLentCanvas lent(canvas, Scratch);
     TFormClip clip(*this, &canvas);
     const int left = Left() + Area.Left;
     const int top = Top() + Area.Top;

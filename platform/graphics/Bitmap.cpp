@@ -91,8 +91,20 @@ TBitmapImage& TBitmap::Unshared() {
     return *image_;
 }
 
-void TBitmap::ReadFile(const std::uint8_t* Data, std::size_t Size) {
-    TBmpContent content = ReadBmp(Data, Size);
+void TBitmap::ReadFile(TStream& Stream, std::int64_t Length) {
+    if (Length == 0) {
+        Assign(nullptr);
+        return;
+    }
+    // Bytes held in memory are read where they lie; others are copied out first.
+    std::vector<std::uint8_t> copy;
+    const std::uint8_t* file = Stream.ReadInPlace(Length);
+    if (!file) {
+        copy.resize(static_cast<std::size_t>(Length));
+        Stream.ReadBuffer(copy.data(), Length);
+        file = copy.data();
+    }
+    TBmpContent content = ReadBmp(file, static_cast<std::size_t>(Length));
     image_ = std::move(content.Image);
     format_ = std::move(content.Format);
     Changed();
@@ -100,18 +112,8 @@ void TBitmap::ReadFile(const std::uint8_t* Data, std::size_t Size) {
 
 void TBitmap::ReadData(TStream& Stream) {
     auto length = Stream.ReadLE<std::uint32_t>();
-    if (length == 0) {
-        Assign(nullptr);
-        return;
-    }
     if (length > Stream.Remaining()) throw EReadError();
-    if (const std::uint8_t* file = Stream.ReadInPlace(length)) {
-        ReadFile(file, length);
-        return;
-    }
-    std::vector<std::uint8_t> file(length);
-    Stream.ReadBuffer(file.data(), length);
-    ReadFile(file.data(), file.size());
+    ReadFile(Stream, length);
 }
 
 void TBitmap::WriteData(TStream& Stream) const {
@@ -122,12 +124,7 @@ void TBitmap::WriteData(TStream& Stream) const {
 }
 
 void TBitmap::LoadFromStream(TStream& Stream) {
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(Stream.Remaining()));
-    Stream.ReadBuffer(file.data(), static_cast<std::int64_t>(file.size()));
-    if (file.empty())
-        Assign(nullptr);
-    else
-        ReadFile(file.data(), file.size());
+    ReadFile(Stream, Stream.Remaining());
 }
 
 void TBitmap::SaveToStream(TStream& Stream) const {

@@ -93,7 +93,8 @@ private:
     std::size_t WordOffset(int Y) const {
         return static_cast<std::size_t>(Y) * static_cast<std::size_t>(image_->BitStride);
     }
-    void ReadFile(const std::uint8_t* Data, std::size_t Size);
+    // Length bytes of Stream (at most what remains) as a BMP file; none empties the bitmap.
+    void ReadFile(TStream& Stream, std::int64_t Length);
 
     std::shared_ptr<TBitmapImage> image_;
     TStoredFormat format_;

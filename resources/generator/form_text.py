@@ -1,7 +1,9 @@
 """What the generators of stored forms share: a picture's "Data" and a text form written as the
 form converter writes one."""
 
+import argparse
 import struct
+from pathlib import Path
 
 BYTES_PER_LINE = 32  # as the form converter writes binary values
 
@@ -52,3 +54,13 @@ class FormText:
 
     def text(self):
         return "\n".join(self.lines) + "\n"
+
+
+def write_form(description, default_folder, name, make):
+    """A generator's command line: writes the text form `name`, as make() returns it, into the
+    folder that --out names (default_folder without it)."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--out", type=Path, default=default_folder, help="where to write the form")
+    out = parser.parse_args().out
+    out.mkdir(parents=True, exist_ok=True)
+    (out / name).write_text(make(), newline="\n")

@@ -7,10 +7,8 @@ Run it again whenever that picture changes:
 It writes the same bytes on every run, laid out as formconv writes text forms.
 """
 
-import argparse
-from pathlib import Path
-
-from make_forms import FORMS, PICTURES, FormText, bmp_size, picture_data
+from form_text import FormText, bmp_size, picture_data, write_form
+from make_forms import FORMS, PICTURES
 
 MAKER = "Vemtra Software"
 MAKER_PLACE = "Brevendam, The Netherlands"
@@ -97,13 +95,5 @@ def about_form():
     return f.text()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=Path, default=FORMS, help="where to write the form")
-    out = parser.parse_args().out
-    out.mkdir(parents=True, exist_ok=True)
-    (out / "Tavistelabou.txt").write_text(about_form(), newline="\n")
-
-
 if __name__ == "__main__":
-    main()
+    write_form(__doc__.splitlines()[0], FORMS, "Tavistelabou.txt", about_form)

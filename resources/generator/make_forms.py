@@ -9,10 +9,9 @@ background picture in its hidden image, and the sprite's frame list and sequence
 It writes the same bytes on every run, laid out as formconv writes text forms.
 """
 
-import argparse
 from pathlib import Path
 
-from form_text import FormText, bmp_size, picture_data
+from form_text import FormText, bmp_size, picture_data, write_form
 
 RESOURCES = Path(__file__).resolve().parent.parent
 PICTURES = RESOURCES / "pictures"
@@ -102,13 +101,5 @@ def screensaver_form():
     return f.text()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=Path, default=FORMS, help="where to write the forms")
-    out = parser.parse_args().out
-    out.mkdir(parents=True, exist_ok=True)
-    (out / "Tavistelmain.txt").write_text(screensaver_form(), newline="\n")
-
-
 if __name__ == "__main__":
-    main()
+    write_form(__doc__.splitlines()[0], FORMS, "Tavistelmain.txt", screensaver_form)

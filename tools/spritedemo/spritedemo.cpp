@@ -6,19 +6,9 @@
 #include "toolkit/ToolkitClasses.h"
 #include "tools/spritedemo/DemoForm.h"
 
-#include <cstdio>
-#include <exception>
-
 int main(int argc, char** argv) {
-    tav::RawCommandLine commandLine;
-    commandLine.Arguments.assign(argv, argv + argc);
-    try {
-        tav::BackendChoice choice = tav::SelectBackend(commandLine, tav::ProcessEnvironment);
-        if (!choice.Chosen) {
-            std::fprintf(stderr, "spritedemo: %s\n", choice.Error.c_str());
-            return 2;
-        }
-        tav::TApplication application(*choice.Chosen);
+    return tav::RunOnChosenBackend(argc, argv, "spritedemo", [](tav::Backend& system) {
+        tav::TApplication application(system);
         application.Initialize();
         tav::RegisterToolkitClasses();
         tav::RegisterDemoForm();
@@ -26,8 +16,5 @@ int main(int argc, char** argv) {
         application.CreateForm(demo);
         application.Run();
         return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "spritedemo: %s\n", e.what());
-        return 3;
-    }
+    });
 }

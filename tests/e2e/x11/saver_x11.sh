@@ -14,6 +14,7 @@ other_window=$3
 limit=30
 suite=saver_x11
 source "$(dirname "$0")/../lib/session.sh"
+need_tools xwininfo
 start_xvfb
 
 # Runs the program in the foreground; it must end within the limit with exit code 0.
