@@ -29,9 +29,8 @@ count_ctest() {
 
 run_ctest() {
     local status=0
-    # A test that fails is tried again, at most three times in all: the end-to-end tests share
-    # one machine's X servers, and a private Xvfb sometimes refuses the first client it reports.
-    ctest --preset "$1" -j "$jobs" --timeout 300 --repeat until-pass:3 2>&1 | tee "$log" || status=$?
+    # Every test runs once: a test that fails now and then is a fault to find, not to retry.
+    ctest --preset "$1" -j "$jobs" --timeout 300 2>&1 | tee "$log" || status=$?
     count_ctest
     if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
 }

@@ -21,7 +21,7 @@ TBytes FromText(std::string_view Text) {
 
 // basic.bin with Text written over the bytes at Offset (offsets from its walk).
 TBytes Patched(std::size_t Offset, std::string_view Text) {
-    TBytes bytes = SharedForm("basic.bin");
+    TBytes bytes = ReferenceForm("basic.bin");
     std::copy(Text.begin(), Text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(Offset));
     return bytes;
 }
@@ -79,7 +79,7 @@ std::string ConvertError(const TBytes& Bytes) {
 }
 
 TEST(BadForm, EveryTruncationFailsWithReadError) {
-    const TBytes full = SharedForm("basic.bin");
+    const TBytes full = ReferenceForm("basic.bin");
     for (std::size_t length = 0; length < full.size(); ++length) {
         const TBytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
         EXPECT_EQ(ReadError(cut), "Stream read error") << length;

@@ -1,6 +1,7 @@
-// The small component classes of the shared form fixtures, with their published properties in
-// declaration order, plus a panel that holds child components. Every setter records its call
-// in SetterLog(), so that tests can compare the order of the calls with the stream.
+// The small component classes of the reference forms (tests/fixtures/forms), with their
+// published properties in declaration order, plus a panel that holds child components. Every setter
+// records its call in SetterLog(), so that tests can compare the order of the calls with the
+// stream.
 #pragma once
 
 #include "platform/classes/ClassRegistry.h"

@@ -1,4 +1,5 @@
-// The shared form fixtures and this folder's own, as bytes.
+// The form fixtures as bytes: the reference forms that Free Pascal's form writer made
+// (tests/fixtures/forms) and this folder's own.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +16,9 @@ inline std::vector<std::uint8_t> LoadFile(const std::string& Path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// "basic.bin", "edges.txt", ... of the shared fixtures.
-inline std::vector<std::uint8_t> SharedForm(const std::string& Name) {
-    return LoadFile(std::string(TAVISTEL_SHARED_DIR) + "/fixtures/forms/" + Name);
+// "basic.bin", "edges.txt", ... of the reference forms.
+inline std::vector<std::uint8_t> ReferenceForm(const std::string& Name) {
+    return LoadFile(std::string(TAVISTEL_SOURCE_DIR) + "/tests/fixtures/forms/" + Name);
 }
 
 inline std::vector<std::uint8_t> OwnForm(const std::string& Name) {

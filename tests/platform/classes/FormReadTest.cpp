@@ -49,7 +49,7 @@ protected:
     }
 
     void Read(const std::string& Fixture) {
-        std::vector<std::uint8_t> bytes = SharedForm(Fixture);
+        std::vector<std::uint8_t> bytes = ReferenceForm(Fixture);
         TReadOnlyMemoryStream stream(bytes.data(), bytes.size());
         ReadRootComponent(stream, form);
     }
@@ -66,7 +66,7 @@ protected:
 
 // "Widget1.Caption", ... in the order in which the fixture's walk lists the properties.
 std::vector<std::string> WalkedProperties(const std::string& Fixture) {
-    std::istringstream walk(AsText(SharedForm(Fixture + ".walk.tsv")));
+    std::istringstream walk(AsText(ReferenceForm(Fixture + ".walk.tsv")));
     std::vector<std::string> properties;
     for (std::string line; std::getline(walk, line);) {
         std::vector<std::string> cells;
@@ -193,7 +193,7 @@ TEST_F(FormRead, SettersRunInStreamOrderAndReferencesLast) {
     for (const std::string fixture : {"basic", "edges"}) {
         SetterLog().clear();
         TFixForm root;
-        std::vector<std::uint8_t> bytes = SharedForm(fixture + ".bin");
+        std::vector<std::uint8_t> bytes = ReferenceForm(fixture + ".bin");
         TReadOnlyMemoryStream stream(bytes.data(), bytes.size());
         ReadRootComponent(stream, root);
         std::vector<std::string> expected, references;

@@ -32,8 +32,8 @@ std::vector<std::uint8_t> Bytes(std::string_view Text) {
 
 TEST(FormText, SharedFixturesConvertBothWaysExactly) {
     for (const std::string name : {"basic", "edges"}) {
-        std::vector<std::uint8_t> binary = SharedForm(name + ".bin");
-        std::vector<std::uint8_t> text = SharedForm(name + ".txt");
+        std::vector<std::uint8_t> binary = ReferenceForm(name + ".bin");
+        std::vector<std::uint8_t> text = ReferenceForm(name + ".txt");
         EXPECT_EQ(AsText(ToText(binary)), AsText(text)) << name;
         EXPECT_EQ(ToBinary(text), binary) << name;
     }

@@ -56,7 +56,7 @@ TEST(FormWrite, StoredRuleDecidesPerObject) {
 TEST(FormWrite, WritesTheFixturesBackByteForByte) {
     RegisterFixtureClasses();
     for (const char* name : {"basic.bin", "edges.bin"}) {
-        std::vector<std::uint8_t> original = SharedForm(name);
+        std::vector<std::uint8_t> original = ReferenceForm(name);
         TFixForm form;
         ReadInto(form, original);
         // Properties that are not stored stay out whatever their value.
