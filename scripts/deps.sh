@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, the Debian packages that building, running and testing need and that
-# this machine lacks. Sourced or run by the other scripts; safe to run again.
+# Installs, with apt-get, the Debian packages that this machine lacks. `deps.sh run` installs
+# what building and running the Linux program needs; `deps.sh` (or `deps.sh all`) adds what
+# the tests, the benchmarks, the fuzzers and the Windows builds need. Safe to run again.
 set -euo pipefail
 
-packages=(
-    # Native build, tests, benchmarks and fuzzing
-    cmake ninja-build g++ clang libclang-rt-14-dev git
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+run_packages=(
+    # Building the Linux program
+    cmake ninja-build g++
+    # Its X11 backend, and recording without a display
+    libx11-dev libxext-dev libxft-dev fonts-dejavu-core libpng-dev libgif-dev
+)
+test_packages=(
+    # Tests, benchmarks and fuzzing
+    clang libclang-rt-14-dev git googletest libgtest-dev libgmock-dev libbenchmark-dev
     # Windows builds, and running the 64-bit one
     mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine wine64
-    # Linux desktop backend and the tools around it
-    libx11-dev libxext-dev libxft-dev libpng-dev libgif-dev fonts-dejavu-core
     # End-to-end tests and screenshots
     xvfb xdotool x11-utils imagemagick icoutils file
     # Peers that the benchmarks measure against
     libsdl2-dev python3-pygame
 )
+
+case "${1:-all}" in
+run) packages=("${run_packages[@]}") ;;
+all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: deps.sh [run|all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Linux program and runs the screensaver full screen on this desktop. Without a
-# display it records ten seconds of the run mode (800 x 600, 20 frames a second) as an animated
-# GIF with the headless backend instead, and says where the file is.
+# Builds the Linux program alone (no tests, no benchmarks) and runs the screensaver full screen
+# on this desktop. Without a display it records ten seconds of the run mode (800 x 600, 20
+# frames a second) as an animated GIF with the headless backend instead, and says where the
+# file is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
-cmake --preset linux -DTAVISTEL_BUILD_BENCH=OFF
-cmake --build --preset linux
+bash scripts/deps.sh run
+cmake --preset run
+cmake --build --preset run --target tavistel
 
-program=build/linux/host/tavistel
-if [ ! -x "$program" ]; then
-    echo "Built everything; the screensaver program is not part of the build yet."
-    exit 0
-fi
+program=build/run/host/tavistel
 if [ -n "${DISPLAY:-}" ]; then
     exec "$program" /s
 fi
