@@ -100,7 +100,8 @@ public:
     // What the system does with a message that a procedure leaves alone: WM_CLOSE destroys
     // the window, WM_PAINT validates without drawing, WM_ERASEBKGND fills the area being
     // painted with the window's background and answers 1, WM_SYSCOMMAND with SC_CLOSE sends
-    // WM_CLOSE; everything else answers 0.
+    // WM_CLOSE, WM_SYSKEYDOWN for F4 with Alt held posts WM_SYSCOMMAND with SC_CLOSE to the
+    // top-level window; everything else answers 0.
     virtual LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // The window's backing store; valid until the window is resized or destroyed.
     virtual PixelView BackingStore(HWND window) = 0;
