@@ -9,10 +9,6 @@ cmake --preset linux -DTAVISTEL_BUILD_BENCH=OFF
 cmake --build --preset linux
 
 program=build/linux/host/tavistel
-if [ ! -x "$program" ]; then
-    echo "Built everything; the screensaver program is not part of the build yet."
-    exit 0
-fi
 if [ -n "${DISPLAY:-}" ]; then
     exec "$program" /s
 fi

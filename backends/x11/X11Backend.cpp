@@ -422,41 +422,4 @@ void X11Backend::SetEmptyCursor(bool empty) {
     ApplyCursors();
 }
 
-// --- What X does not have ----------------------------------------------------------------------
-
-void X11Backend::SetScreenSaverRunning(bool /*running*/) {}
-
-std::string X11Backend::SystemDirectory() {
-    return {};
-}
-
-HMODULE X11Backend::LoadSystemLibrary(std::string_view /*path*/) {
-    return 0;
-}
-
-EntryPoint X11Backend::FindEntryPoint(HMODULE /*library*/, std::string_view /*name*/) {
-    return {};
-}
-
-void X11Backend::FreeSystemLibrary(HMODULE /*library*/) {}
-
-std::optional<HKEY> X11Backend::OpenUserKey(std::string_view /*path*/, RegistryAccess /*access*/) {
-    return std::nullopt;
-}
-
-std::optional<std::int32_t> X11Backend::ReadRegistryInteger(HKEY /*key*/,
-                                                            std::string_view /*name*/) {
-    return std::nullopt;
-}
-
-std::optional<std::string> X11Backend::ReadRegistryString(HKEY /*key*/, std::string_view /*name*/) {
-    return std::nullopt;
-}
-
-void X11Backend::CloseKey(HKEY /*key*/) {}
-
-IconImage X11Backend::ProgramIcon() {
-    return {};
-}
-
 } // namespace tav

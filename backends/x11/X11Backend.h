@@ -75,16 +75,6 @@ public:
     void CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) override;
     int ShowCursor(bool show) override;
     void SetEmptyCursor(bool empty) override;
-    void SetScreenSaverRunning(bool running) override;
-    std::string SystemDirectory() override;
-    HMODULE LoadSystemLibrary(std::string_view path) override;
-    EntryPoint FindEntryPoint(HMODULE library, std::string_view name) override;
-    void FreeSystemLibrary(HMODULE library) override;
-    std::optional<HKEY> OpenUserKey(std::string_view path, RegistryAccess access) override;
-    std::optional<std::int32_t> ReadRegistryInteger(HKEY key, std::string_view name) override;
-    std::optional<std::string> ReadRegistryString(HKEY key, std::string_view name) override;
-    void CloseKey(HKEY key) override;
-    IconImage ProgramIcon() override;
     void DrawTextLine(const PixelView& target, const PixelRect& clip, std::int32_t x,
                       std::int32_t y, std::string_view text, std::string_view fontName,
                       std::int32_t pixelHeight, std::uint32_t colour) override;
