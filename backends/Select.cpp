@@ -21,13 +21,14 @@ BackendChoice OpenX11(RawCommandLine commandLine, const EnvironmentLookup& looku
     X11Options options;
     options.DisplayName = lookup("DISPLAY").value_or("");
     if (options.DisplayName.empty())
-        return {nullptr, "no X display: DISPLAY is not set (TAVISTEL_BACKEND=headless runs "
-                         "without one)"};
+        return {nullptr,
+                "no X display: DISPLAY is not set (TAVISTEL_BACKEND=headless runs without one)",
+                {}};
     options.CommandLine = std::move(commandLine);
     try {
-        return {std::make_unique<X11Backend>(std::move(options)), {}};
+        return {std::make_unique<X11Backend>(std::move(options)), {}, {}};
     } catch (const EX11Unavailable& e) {
-        return {nullptr, e.Message()};
+        return {nullptr, e.Message(), {}};
     }
 }
 
@@ -40,25 +41,32 @@ BackendChoice SelectBackend(RawCommandLine commandLine, const EnvironmentLookup&
     const std::string name = lookup("TAVISTEL_BACKEND").value_or("");
     if (name == "headless") {
         try {
-            return {MakeHeadlessFromEnvironment(std::move(commandLine), lookup), {}};
+            std::unique_ptr<HeadlessRun> run =
+                MakeHeadlessFromEnvironment(std::move(commandLine), lookup);
+            HeadlessRun* kept = run.get();
+            return {std::move(run), {}, [kept] { return kept->Finish(); }};
         } catch (const EHeadlessConfig& e) {
-            return {nullptr, e.Message()};
+            return {nullptr, e.Message(), {}};
         }
     }
 #ifdef TAVISTEL_HAS_X11
     if (name == "x11") return OpenX11(std::move(commandLine), lookup);
 #endif
     if (!name.empty())
-        return {nullptr, "TAVISTEL_BACKEND: unknown backend \"" + name +
-                             "\" (known: " + kKnownBackends + ")"};
+        return {nullptr,
+                "TAVISTEL_BACKEND: unknown backend \"" + name + "\" (known: " + kKnownBackends +
+                    ")",
+                {}};
 #ifdef _WIN32
-    return {std::make_unique<Win32Backend>(), {}};
+    return {std::make_unique<Win32Backend>(), {}, {}};
 #elif defined(TAVISTEL_HAS_X11)
     return OpenX11(std::move(commandLine), lookup);
 #else
     // The window-system backends plug in here as they are built.
-    return {nullptr, "no window-system backend is built into this program; run it with "
-                     "TAVISTEL_BACKEND=headless"};
+    return {nullptr,
+            "no window-system backend is built into this program; run it with "
+            "TAVISTEL_BACKEND=headless",
+            {}};
 #endif
 }
 
@@ -66,15 +74,30 @@ int RunOnChosenBackend(int argc, char** argv, const char* name,
                        const std::function<int(Backend&)>& program) {
     RawCommandLine commandLine;
     commandLine.Arguments.assign(argv, argv + argc);
+    auto report = [name](const std::string& trouble) {
+        std::fprintf(stderr, "%s: %s\n", name, trouble.c_str());
+    };
     try {
         BackendChoice choice = SelectBackend(std::move(commandLine), ProcessEnvironment);
         if (!choice.Chosen) {
-            std::fprintf(stderr, "%s: %s\n", name, choice.Error.c_str());
+            report(choice.Error);
             return 2;
         }
-        return program(*choice.Chosen);
+        int exitCode = 3;
+        try {
+            exitCode = program(*choice.Chosen);
+        } catch (const std::exception& e) {
+            report(e.what());
+        }
+        // Also after a failed run: its record shows how it came to fail.
+        if (choice.Finish) {
+            const std::vector<std::string> unwritten = choice.Finish();
+            for (const std::string& line : unwritten) report(line);
+            if (!unwritten.empty() && exitCode == 0) exitCode = 4;
+        }
+        return exitCode;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        report(e.what());
         return 3;
     }
 }

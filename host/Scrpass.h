@@ -20,6 +20,10 @@ inline constexpr std::string_view kChangeLibrary = "MPR.DLL";
 inline constexpr std::string_view kChangeEntry = "PwdChangePasswordA";
 inline constexpr const char* kPasswordKeyName = "SCRSAVE";
 
+// The signatures of the two entry points, called as the system's API functions.
+using VerifyScreenSavePwdProc = BOOL(HWND);
+using PwdChangePasswordProc = void(const char*, HWND, DWORD, DWORD);
+
 // The system directory, ending in exactly one backslash.
 std::string SystemDirectoryPath(Backend& System);
 

@@ -16,6 +16,11 @@ constexpr std::int32_t kLoneOKLeft = 160;
 
 TfrmAbout::TfrmAbout(TComponent* AOwner) : TForm(AOwner) {}
 
+TfrmAbout::~TfrmAbout() {
+    // Before the window goes, so that the system can hand the owner the activation.
+    if (ownerDisabled_ && Application) EnableOwner();
+}
+
 const TMethodList& TfrmAbout::PublishedMethods() const {
     using P = TPublish<TfrmAbout>;
     using F = TfrmAbout;
@@ -61,11 +66,17 @@ void TfrmAbout::CreateParams(TCreateParams& Params) {
     if (startForegroundWindow_ == 0) return;
     Params.WndParent = startForegroundWindow_;
     System().EnableWindow(startForegroundWindow_, false);
+    ownerDisabled_ = true;
+}
+
+void TfrmAbout::EnableOwner() {
+    ownerDisabled_ = false;
+    System().EnableWindow(startForegroundWindow_, true);
 }
 
 void TfrmAbout::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
     if (startForegroundWindow_ == 0) return;
-    System().EnableWindow(startForegroundWindow_, true);
+    EnableOwner();
     System().SetForegroundWindow(startForegroundWindow_);
 }
 

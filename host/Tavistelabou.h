@@ -18,6 +18,9 @@ class Backend;
 class TfrmAbout : public TForm {
 public:
     explicit TfrmAbout(TComponent* AOwner);
+    // A dialog that goes without being closed (the program told to end, the quit message from
+    // outside) still gives its owner the input back.
+    ~TfrmAbout() override;
 
     std::string_view ClassName() const override { return "TfrmAbout"; }
     const TMethodList& PublishedMethods() const override;
@@ -52,8 +55,10 @@ protected:
 
 private:
     Backend& System() const;
+    void EnableOwner();
 
     HWND startForegroundWindow_ = 0;
+    bool ownerDisabled_ = false; // by this dialog, and not given back yet
 };
 
 } // namespace tav

@@ -169,9 +169,14 @@ void TFrameList::DefineProperties(TFiler& Filer) {
 void TFrameList::CheckFramesInsideStrip() const {
     for (int i = 0; i < Count(); ++i) {
         const TFrame& frame = *Frames(i);
-        TRect r = frame.StripRect();
-        if (frame.StripLeft() < 0 || frame.StripTop() < 0 || frame.FrameWidth() < 0 ||
-            frame.FrameHeight() < 0 || r.Right > strip_->Width() || r.Bottom > strip_->Height())
+        const TRect r = frame.StripRect();
+        const bool sized = frame.FrameWidth() >= 0 && frame.FrameHeight() >= 0;
+        // A frame without pixels (a new frame sits at -1, -1 with no size) covers nothing of
+        // any strip: it fits wherever it claims to be.
+        const bool empty = frame.FrameWidth() == 0 || frame.FrameHeight() == 0;
+        const bool inside =
+            r.Left >= 0 && r.Top >= 0 && r.Right <= strip_->Width() && r.Bottom <= strip_->Height();
+        if (!sized || !(empty || inside))
             throw EFrame("FrameList.ReadData: frame " + frame.Name() + " lies outside the strip");
     }
 }

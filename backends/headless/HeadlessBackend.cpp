@@ -10,7 +10,6 @@ namespace tav {
 
 namespace {
 
-constexpr UINT kCompanionQuestion = WM_USER + 103;
 constexpr std::uint32_t kMsPerDay = 24 * 60 * 60 * 1000;
 constexpr std::uint64_t kAsksBeforeSpinning = 1'000'000;
 
@@ -94,16 +93,6 @@ void HeadlessBackend::RemoveWindow(HWND window) {
     if (foreground_ == window) foreground_ = 0;
 }
 
-HWND HeadlessBackend::AddCompanion(LRESULT answer) {
-    ForeignWindow companion;
-    companion.ClassName = "TfrmStartScreensaver";
-    companion.Caption = "StartScreensaver";
-    companion.Answer = [answer](UINT message, WPARAM, LPARAM) {
-        return message == kCompanionQuestion ? answer : 0;
-    };
-    return AddWindow(std::move(companion));
-}
-
 void HeadlessBackend::SetRegistryValue(std::string_view key, std::string_view name,
                                        RegistryValue value) {
     registry_[Lower(key)].Values[Lower(name)] = std::move(value);
@@ -141,6 +130,12 @@ void HeadlessBackend::MoveClock(std::uint64_t us) {
     if (us <= from) return;
     if (clockListener_) clockListener_(from, us);
     clock_.MoveTo(us);
+}
+
+void HeadlessBackend::QuitTaken() {
+    if (ended_) return;
+    ended_ = true;
+    if (endListener_) endListener_();
 }
 
 void HeadlessBackend::Deliver(std::uint64_t us) {
@@ -377,6 +372,18 @@ bool HeadlessBackend::PostForeign(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 // --- The recorded calls -------------------------------------------------------------------------
+
+bool HeadlessBackend::PeekMsg(TMsg& msg, PeekMode mode) {
+    const bool got = QueuedBackend::PeekMsg(msg, mode);
+    if (got && mode == PeekMode::Remove && msg.message == WM_QUIT) QuitTaken();
+    return got;
+}
+
+bool HeadlessBackend::GetMsg(TMsg& msg) {
+    const bool goOn = QueuedBackend::GetMsg(msg);
+    if (!goOn) QuitTaken();
+    return goOn;
+}
 
 UINT_PTR HeadlessBackend::SetTimer(HWND window, UINT_PTR id, UINT periodMs, TimerProc callback) {
     Record("SetTimer(" + Number(window) + ", " + Number(id) + ", " + Number(periodMs) + ")");

@@ -5,7 +5,8 @@
 // a registry and system libraries that a test fills, and a record of what the program asked
 // of the system, one line per call ("SetScreenSaverRunning(1)", "ShowCursor(0)",
 // "RegOpenKey(Control Panel\desktop, read)"). Queries that change nothing (the tick count,
-// the screen size, peeking) are not recorded.
+// the screen size, peeking) are not recorded. The run ends when the program takes the quit
+// message; what the screen shows then is what it showed while the program ran.
 // Does not implement: window frames (a window's client area is its whole rectangle), mouse
 // capture, double clicks, coalescing of mouse moves.
 //
@@ -46,6 +47,8 @@ struct HeadlessOptions {
     std::uint32_t DesktopColour = 0x00008080;
     // Virtual milliseconds after which the run is ended with the quit message.
     std::optional<std::uint32_t> EndAfterMs;
+    // Keeps the record of calls; a long run that nobody reads would only grow it.
+    bool KeepCalls = true;
     std::string SystemDirectory = "C:\\Windows\\System32";
     RawCommandLine CommandLine;
 };
@@ -86,8 +89,6 @@ public:
 
     HWND AddWindow(ForeignWindow window);
     void RemoveWindow(HWND window);
-    // The companion start window, answering message 1127 with `answer`.
-    HWND AddCompanion(LRESULT answer);
     // Sets the foreground window without recording a call (the user clicked it).
     void SetForeground(HWND window) { foreground_ = window; }
 
@@ -97,6 +98,13 @@ public:
 
     // A library at `path`, compared without regard to case.
     void AddLibrary(std::string_view path, std::map<std::string, EntryPoint> entries);
+    // An entry point for AddLibrary that stands in for the system's: it notes its call in the
+    // record as "Name(argument, ...)" and answers as `answer`, a function of `Signature`, does.
+    template <typename Signature, typename Answer>
+    EntryPoint StandIn(std::string name, Answer answer) {
+        return StandInOf<Signature>::Make(*this, std::move(name),
+                                          std::function<Signature>(std::move(answer)));
+    }
     // The path of a library of that name in the system directory.
     std::string SystemLibraryPath(std::string_view name) const;
 
@@ -105,13 +113,18 @@ public:
     // screen shows what it shows now. Recordings sample the screen here.
     using ClockListener = std::function<void(std::uint64_t fromUs, std::uint64_t toUs)>;
     void SetClockListener(ClockListener listener) { clockListener_ = std::move(listener); }
+    // Told once, when the program takes the quit message: the run is over, and the screen
+    // still shows the program's windows.
+    void SetEndListener(std::function<void()> listener) { endListener_ = std::move(listener); }
     void SetProgramIcon(IconImage icon) { icon_ = std::move(icon); }
 
     // --- What a test reads ------------------------------------------------------------------
 
     const std::vector<std::string>& Calls() const { return calls_; }
     // Adds a line to the record; stand-ins of the system (entry points) note their calls here.
-    void Record(std::string call) { calls_.push_back(std::move(call)); }
+    void Record(std::string call) {
+        if (options_.KeepCalls) calls_.push_back(std::move(call));
+    }
     bool Called(std::string_view call) const;
     void ClearCalls() { calls_.clear(); }
     const VirtualScreen& Screen() const { return screen_; }
@@ -124,6 +137,8 @@ public:
 
     // --- The seam -----------------------------------------------------------------------
 
+    bool PeekMsg(TMsg& msg, PeekMode mode) override;
+    bool GetMsg(TMsg& msg) override;
     UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT periodMs, TimerProc callback) override;
     bool KillTimer(HWND window, UINT_PTR id) override;
     void PostQuit(int exitCode) override;
@@ -170,6 +185,28 @@ protected:
     bool PostForeign(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    template <typename Signature>
+    struct StandInOf;
+    template <typename R, typename... A>
+    struct StandInOf<R(A...)> {
+        static EntryPoint Make(HeadlessBackend& system, std::string name,
+                               std::function<R(A...)> answer) {
+            return EntryPoint::FromFunction<R(A...)>(
+                [&system, name = std::move(name), answer = std::move(answer)](A... args) -> R {
+                    std::string call = name + "(";
+                    const char* separator = "";
+                    ((call += separator + CallArgument(args), separator = ", "), ...);
+                    system.Record(call + ")");
+                    return answer(args...);
+                });
+        }
+    };
+    static std::string CallArgument(const char* text) { return text != nullptr ? text : ""; }
+    template <typename T>
+    static std::string CallArgument(T number) {
+        return std::to_string(number);
+    }
+
     struct RegistryKey {
         std::map<std::string, RegistryValue> Values; // by lower-case name
         bool ReadOnly = false;
@@ -181,6 +218,7 @@ private:
 
     // Moves the clock forward (never back), telling the listener first.
     void MoveClock(std::uint64_t us);
+    void QuitTaken();
     // Posts the scripted input (and the end of the run) due up to `us`, moving the clock to
     // each event's time in turn.
     void Deliver(std::uint64_t us);
@@ -198,6 +236,8 @@ private:
     HeadlessOptions options_;
     VirtualClock clock_;
     ClockListener clockListener_;
+    std::function<void()> endListener_;
+    bool ended_ = false;
     VirtualScreen screen_;
     std::vector<ForeignWindow> foreign_;
     HWND foreground_ = 0;

@@ -4,10 +4,11 @@
 #include "platform/seam/Messages.h"
 
 #include <cctype>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -58,30 +59,39 @@ public:
         throw EHeadlessConfig(name_ + ": cannot read \"" + std::string(part) + "\"");
     }
 
-    // Decimal, or hexadecimal after 0x; optionally negative.
-    std::int64_t Number(std::string_view text) const {
+    // A whole number from `min` to `max`: decimal, or hexadecimal after 0x; optionally
+    // negative. Anything else, a number past the range included, is refused, never cut.
+    std::int64_t Number(std::string_view text, std::int64_t min, std::int64_t max) const {
         const std::string t = Trim(text);
+        const auto refuse = [&]() {
+            throw EHeadlessConfig(name_ + ": \"" + t + "\" is not a number from " +
+                                  std::to_string(min) + " to " + std::to_string(max));
+        };
         const bool negative = !t.empty() && t[0] == '-';
         const std::string digits = negative ? t.substr(1) : t;
         const bool hex =
             digits.size() > 2 && (digits[0] == '0') && (digits[1] == 'x' || digits[1] == 'X');
         const std::string body = hex ? digits.substr(2) : digits;
-        if (body.empty() || body.size() > 15) Fail(text);
+        const int base = hex ? 16 : 10;
+        if (body.empty()) refuse();
         std::int64_t value = 0;
         for (char c : body) {
             const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
                               : hex && std::isxdigit(static_cast<unsigned char>(c))
                                   ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
                                   : -1;
-            if (digit < 0) Fail(text);
-            value = value * (hex ? 16 : 10) + digit;
+            if (digit < 0 || value > (INT64_MAX - digit) / base) refuse();
+            value = value * base + digit;
         }
-        return negative ? -value : value;
+        if (negative) value = -value;
+        if (value < min || value > max) refuse();
+        return value;
     }
     std::uint32_t Unsigned(std::string_view text) const {
-        const std::int64_t value = Number(text);
-        if (value < 0 || value > 0xFFFFFFFF) Fail(text);
-        return static_cast<std::uint32_t>(value);
+        return static_cast<std::uint32_t>(Number(text, 0, UINT32_MAX));
+    }
+    std::int32_t Signed(std::string_view text) const {
+        return static_cast<std::int32_t>(Number(text, INT32_MIN, INT32_MAX));
     }
 
 private:
@@ -98,13 +108,9 @@ UINT KeyCode(const Reader& reader, const std::string& text) {
         {"left", VK_LEFT},       {"right", VK_RIGHT},  {"up", VK_UP},    {"down", VK_DOWN},
         {"capslock", VK_CAPITAL}};
     if (auto it = names.find(Lower(text)); it != names.end()) return it->second;
-    if (text.size() >= 2 && (text[0] == 'f' || text[0] == 'F')) {
-        const std::int64_t n = reader.Number(text.substr(1));
-        if (n >= 1 && n <= 24) return static_cast<UINT>(VK_F1 + n - 1);
-    }
-    const std::int64_t code = reader.Number(text);
-    if (code < 1 || code > 254) reader.Fail(text);
-    return static_cast<UINT>(code);
+    if (text.size() >= 2 && (text[0] == 'f' || text[0] == 'F'))
+        return static_cast<UINT>(VK_F1 + reader.Number(text.substr(1), 1, 24) - 1);
+    return static_cast<UINT>(reader.Number(text, 1, 254));
 }
 
 MouseButton Button(const Reader& reader, const std::string& text) {
@@ -137,8 +143,7 @@ void ReadInput(const EnvironmentLookup& lookup, HeadlessBackend& backend) {
         };
         if (kind == "move" && words.size() == 4) {
             event.What = InputEvent::Kind::MouseMove;
-            event.Point = {static_cast<std::int32_t>(reader.Number(words[2])),
-                           static_cast<std::int32_t>(reader.Number(words[3]))};
+            event.Point = {reader.Signed(words[2]), reader.Signed(words[3])};
             backend.Script(event);
         } else if (words.size() != 3) {
             reader.Fail(entry);
@@ -164,117 +169,6 @@ void ReadInput(const EnvironmentLookup& lookup, HeadlessBackend& backend) {
     }
 }
 
-// "HANDLE|CLASS|CAPTION[|LEFT,TOP,RIGHT,BOTTOM[|disabled]]; ..."; an empty handle lets the
-// backend pick one, an empty rectangle leaves it empty.
-void ReadWindows(const EnvironmentLookup& lookup, HeadlessBackend& backend) {
-    const Reader reader(lookup, "TAVISTEL_HEADLESS_WINDOWS");
-    if (!reader.Present()) return;
-    for (const std::string& entry : Split(reader.Text(), ';')) {
-        if (entry.empty()) continue;
-        const std::vector<std::string> fields = Split(entry, '|');
-        if (fields.size() < 3 || fields.size() > 5) reader.Fail(entry);
-        ForeignWindow window;
-        if (!fields[0].empty()) window.Handle = static_cast<HWND>(reader.Unsigned(fields[0]));
-        window.ClassName = fields[1];
-        window.Caption = fields[2];
-        if (fields.size() >= 4 && !fields[3].empty()) {
-            const std::vector<std::string> edges = Split(fields[3], ',');
-            if (edges.size() != 4) reader.Fail(fields[3]);
-            window.Bounds = {static_cast<std::int32_t>(reader.Number(edges[0])),
-                             static_cast<std::int32_t>(reader.Number(edges[1])),
-                             static_cast<std::int32_t>(reader.Number(edges[2])),
-                             static_cast<std::int32_t>(reader.Number(edges[3]))};
-        }
-        if (fields.size() == 5) {
-            if (Lower(fields[4]) != "disabled") reader.Fail(fields[4]);
-            window.Enabled = false;
-        }
-        try {
-            backend.AddWindow(std::move(window));
-        } catch (const std::invalid_argument&) {
-            reader.Fail(entry);
-        }
-    }
-}
-
-// "KEY|NAME|dword:N; KEY|NAME|sz:TEXT; KEY|NAME|binary:HEX"
-void ReadRegistry(const EnvironmentLookup& lookup, HeadlessBackend& backend) {
-    const Reader reader(lookup, "TAVISTEL_HEADLESS_REGISTRY");
-    if (reader.Present()) {
-        for (const std::string& entry : Split(reader.Text(), ';')) {
-            if (entry.empty()) continue;
-            const std::vector<std::string> fields = Split(entry, '|');
-            if (fields.size() != 3) reader.Fail(entry);
-            const std::size_t colon = fields[2].find(':');
-            if (colon == std::string::npos) reader.Fail(fields[2]);
-            const std::string type = Lower(fields[2].substr(0, colon));
-            const std::string data = fields[2].substr(colon + 1);
-            if (type == "dword") {
-                const std::int64_t n = reader.Number(data);
-                if (n < INT32_MIN || n > UINT32_MAX) reader.Fail(data);
-                backend.SetRegistryValue(fields[0], fields[1],
-                                         static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
-            } else if (type == "sz") {
-                backend.SetRegistryValue(fields[0], fields[1], data);
-            } else if (type == "binary") {
-                if (data.size() % 2 != 0) reader.Fail(data);
-                std::vector<std::uint8_t> bytes;
-                for (std::size_t i = 0; i < data.size(); i += 2)
-                    bytes.push_back(
-                        static_cast<std::uint8_t>(reader.Number("0x" + data.substr(i, 2))));
-                backend.SetRegistryValue(fields[0], fields[1], bytes);
-            } else {
-                reader.Fail(fields[2]);
-            }
-        }
-    }
-    const Reader readOnly(lookup, "TAVISTEL_HEADLESS_READ_ONLY_KEYS");
-    if (readOnly.Present())
-        for (const std::string& key : Split(readOnly.Text(), ';'))
-            if (!key.empty()) backend.SetKeyReadOnly(key);
-}
-
-// "NAME[:ENTRY[=ANSWER][,ENTRY...]]; ..." for libraries in the system directory. The known
-// entry points record their calls; VerifyScreenSavePwd answers ANSWER (default 1).
-void ReadLibraries(const EnvironmentLookup& lookup, HeadlessBackend& backend) {
-    const Reader reader(lookup, "TAVISTEL_HEADLESS_LIBRARIES");
-    if (!reader.Present()) return;
-    for (const std::string& entry : Split(reader.Text(), ';')) {
-        if (entry.empty()) continue;
-        const std::size_t colon = entry.find(':');
-        const std::string name = Trim(entry.substr(0, colon));
-        std::map<std::string, EntryPoint> entries;
-        if (colon != std::string::npos) {
-            for (const std::string& point : Split(entry.substr(colon + 1), ',')) {
-                const std::size_t equals = point.find('=');
-                const std::string entryName = Trim(point.substr(0, equals));
-                const BOOL answer =
-                    equals == std::string::npos
-                        ? 1
-                        : static_cast<BOOL>(reader.Number(point.substr(equals + 1)));
-                HeadlessBackend* recorder = &backend;
-                if (entryName == "VerifyScreenSavePwd") {
-                    entries[entryName] = EntryPoint::FromFunction<VerifyScreenSavePwdProc>(
-                        [recorder, answer](HWND window) {
-                            recorder->Record("VerifyScreenSavePwd(" + std::to_string(window) + ")");
-                            return answer;
-                        });
-                } else if (entryName == "PwdChangePasswordA") {
-                    entries[entryName] = EntryPoint::FromFunction<PwdChangePasswordProc>(
-                        [recorder](const char* key, HWND window, DWORD a, DWORD b) {
-                            recorder->Record("PwdChangePasswordA(" + std::string(key ? key : "") +
-                                             ", " + std::to_string(window) + ", " +
-                                             std::to_string(a) + ", " + std::to_string(b) + ")");
-                        });
-                } else {
-                    reader.Fail(point);
-                }
-            }
-        }
-        backend.AddLibrary(backend.SystemLibraryPath(name), std::move(entries));
-    }
-}
-
 HeadlessOptions ReadOptions(const EnvironmentLookup& lookup, RawCommandLine commandLine) {
     HeadlessOptions options;
     options.CommandLine = std::move(commandLine);
@@ -287,66 +181,14 @@ HeadlessOptions ReadOptions(const EnvironmentLookup& lookup, RawCommandLine comm
         if (width == 0 || height == 0 || width > 16384 || height > 16384) r.Fail(r.Text());
         options.Screen = {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
     }
-    if (const Reader r(lookup, "TAVISTEL_HEADLESS_START_TICK"); r.Present())
-        options.StartTick = r.Unsigned(r.Text());
-    if (const Reader r(lookup, "TAVISTEL_HEADLESS_TICKS"); r.Present()) {
-        const std::string mode = Lower(Trim(r.Text()));
-        if (mode == "64hz")
-            options.Ticks = TickMode::Steps64Hz;
-        else if (mode == "exact")
-            options.Ticks = TickMode::ExactMs;
-        else
-            r.Fail(r.Text());
-    }
-    if (const Reader r(lookup, "TAVISTEL_HEADLESS_TIME_OF_DAY"); r.Present())
-        options.TimeOfDayMs = r.Unsigned(r.Text());
     if (const Reader r(lookup, "TAVISTEL_HEADLESS_END_AFTER"); r.Present())
         options.EndAfterMs = r.Unsigned(r.Text());
-    if (const Reader r(lookup, "TAVISTEL_HEADLESS_SYSTEM_DIRECTORY"); r.Present())
-        options.SystemDirectory = Trim(r.Text());
     if (const Reader r(lookup, "TAVISTEL_HEADLESS_COMMAND_LINE"); r.Present())
         options.CommandLine.Whole = r.Text();
     return options;
 }
 
-// Writes the recordings that the variables ask for when the run is over.
-class RecordingHeadlessBackend : public HeadlessBackend {
-public:
-    RecordingHeadlessBackend(HeadlessOptions options, std::optional<std::string> callsPath,
-                             std::optional<std::string> screenshotPath)
-        : HeadlessBackend(std::move(options)), callsPath_(std::move(callsPath)),
-          screenshotPath_(std::move(screenshotPath)) {}
-
-    ~RecordingHeadlessBackend() override {
-        if (recorder_ && !recorder_->Finish())
-            std::fprintf(stderr, "headless backend: cannot write %s\n", recordPath_.c_str());
-        if (callsPath_) {
-            std::ofstream out(*callsPath_, std::ios::binary);
-            for (const std::string& call : Calls()) out << call << '\n';
-            if (!out)
-                std::fprintf(stderr, "headless backend: cannot write %s\n", callsPath_->c_str());
-        }
-        if (screenshotPath_ && !WriteScreenshot(Screen().Pixels(), *screenshotPath_))
-            std::fprintf(stderr, "headless backend: cannot write %s\n", screenshotPath_->c_str());
-    }
-
-    RecordingHeadlessBackend(const RecordingHeadlessBackend&) = delete;
-    RecordingHeadlessBackend& operator=(const RecordingHeadlessBackend&) = delete;
-
-    void Record(std::string path, std::unique_ptr<FrameWriter> writer,
-                std::uint32_t framesPerSecond) {
-        recordPath_ = std::move(path);
-        recorder_ = std::make_unique<ScreenRecorder>(*this, std::move(writer), framesPerSecond);
-    }
-
-private:
-    std::optional<std::string> callsPath_;
-    std::optional<std::string> screenshotPath_;
-    std::string recordPath_;
-    std::unique_ptr<ScreenRecorder> recorder_;
-};
-
-void ReadRecording(const EnvironmentLookup& lookup, RecordingHeadlessBackend& backend) {
+void ReadRecording(const EnvironmentLookup& lookup, HeadlessRun& backend) {
     const Reader path(lookup, "TAVISTEL_HEADLESS_RECORD");
     if (!path.Present()) return;
     std::uint32_t framesPerSecond = kDefaultFramesPerSecond;
@@ -358,7 +200,7 @@ void ReadRecording(const EnvironmentLookup& lookup, RecordingHeadlessBackend& ba
     std::unique_ptr<FrameWriter> writer =
         MakeFrameWriter(Trim(path.Text()), framesPerSecond, error);
     if (!writer) throw EHeadlessConfig("TAVISTEL_HEADLESS_RECORD: " + error);
-    backend.Record(Trim(path.Text()), std::move(writer), framesPerSecond);
+    backend.StartRecording(Trim(path.Text()), std::move(writer), framesPerSecond);
 }
 
 } // namespace
@@ -369,18 +211,46 @@ std::optional<std::string> ProcessEnvironment(std::string_view name) {
     return std::string(value);
 }
 
-std::unique_ptr<HeadlessBackend> MakeHeadlessFromEnvironment(RawCommandLine commandLine,
-                                                             const EnvironmentLookup& lookup) {
-    auto backend = std::make_unique<RecordingHeadlessBackend>(
-        ReadOptions(lookup, std::move(commandLine)), lookup("TAVISTEL_HEADLESS_CALLS"),
-        lookup("TAVISTEL_HEADLESS_SCREENSHOT"));
-    ReadWindows(lookup, *backend);
-    if (const Reader r(lookup, "TAVISTEL_HEADLESS_COMPANION"); r.Present())
-        backend->AddCompanion(static_cast<LRESULT>(r.Number(r.Text())));
-    if (const Reader r(lookup, "TAVISTEL_HEADLESS_FOREGROUND"); r.Present())
-        backend->SetForeground(static_cast<HWND>(r.Unsigned(r.Text())));
-    ReadRegistry(lookup, *backend);
-    ReadLibraries(lookup, *backend);
+HeadlessRun::HeadlessRun(HeadlessOptions options, std::optional<std::string> callsPath,
+                         std::optional<std::string> screenshotPath)
+    : HeadlessBackend(std::move(options)), callsPath_(std::move(callsPath)),
+      screenshotPath_(std::move(screenshotPath)) {
+    SetEndListener([this] { KeepTheScreen(); });
+}
+
+HeadlessRun::~HeadlessRun() = default;
+
+void HeadlessRun::StartRecording(std::string path, std::unique_ptr<FrameWriter> writer,
+                                 std::uint32_t framesPerSecond) {
+    recordPath_ = std::move(path);
+    recorder_ = std::make_unique<ScreenRecorder>(*this, std::move(writer), framesPerSecond);
+}
+
+void HeadlessRun::KeepTheScreen() {
+    if (screenKept_) return;
+    screenKept_ = true;
+    if (recorder_ && !recorder_->Finish())
+        trouble_.push_back("TAVISTEL_HEADLESS_RECORD: cannot write " + recordPath_);
+    if (screenshotPath_ && !WriteScreenshot(Screen().Pixels(), *screenshotPath_))
+        trouble_.push_back("TAVISTEL_HEADLESS_SCREENSHOT: cannot write " + *screenshotPath_);
+}
+
+std::vector<std::string> HeadlessRun::Finish() {
+    // A program that never took the quit message leaves the screen as it is now.
+    KeepTheScreen();
+    if (callsPath_ && !WriteCalls(Calls(), *callsPath_))
+        trouble_.push_back("TAVISTEL_HEADLESS_CALLS: cannot write " + *callsPath_);
+    return std::exchange(trouble_, {});
+}
+
+std::unique_ptr<HeadlessRun> MakeHeadlessFromEnvironment(RawCommandLine commandLine,
+                                                         const EnvironmentLookup& lookup) {
+    HeadlessOptions options = ReadOptions(lookup, std::move(commandLine));
+    std::optional<std::string> callsPath = lookup("TAVISTEL_HEADLESS_CALLS");
+    // Nobody reads the record of a run that does not write it.
+    options.KeepCalls = callsPath.has_value();
+    auto backend = std::make_unique<HeadlessRun>(std::move(options), std::move(callsPath),
+                                                 lookup("TAVISTEL_HEADLESS_SCREENSHOT"));
     ReadInput(lookup, *backend);
     ReadRecording(lookup, *backend);
     return backend;
@@ -400,7 +270,16 @@ bool WriteScreenshot(const PixelBuffer& screen, const std::string& path) {
         }
         out.write(row.data(), static_cast<std::streamsize>(row.size()));
     }
-    return static_cast<bool>(out);
+    // What is still buffered fails only now, on a full disk.
+    out.close();
+    return !out.fail();
+}
+
+bool WriteCalls(const std::vector<std::string>& calls, const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& call : calls) out << call << '\n';
+    out.close();
+    return !out.fail();
 }
 
 } // namespace tav

@@ -56,6 +56,10 @@ X11Backend::X11Backend(X11Options options)
     int wy = 0;
     unsigned int mask = 0;
     if (XQueryPointer(d, x_->Root, &root, &child, &x, &y, &wx, &wy, &mask) != 0) pointer_ = {x, y};
+
+    // Without a window manager nobody keeps a top-most window above the windows that other
+    // programs map later: we hear of each map and raise ours again.
+    if (!windowManager_) XSelectInput(d, x_->Root, SubstructureNotifyMask);
 }
 
 X11Backend::~X11Backend() {
@@ -208,8 +212,25 @@ void X11Backend::NativeWindowChanged(const OwnWindow& window, WindowChange chang
         XSync(d, False);
         DiscardExposures(window.Handle);
     }
+    // A shown top-level window becomes the active one, as the system activates it; a window
+    // manager does that itself.
+    if (change == WindowChange::Shown && topLevel && !windowManager_ && window.Enabled)
+        SetForegroundWindow(window.Handle);
     UpdateGrab();
     XFlush(d);
+}
+
+void X11Backend::KeepTopMostAbove() {
+    // From the back of the stacking order, so that ours keep their order among themselves.
+    const std::vector<HWND>& roots = Windows().Roots();
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        const OwnWindow* window = Windows().Find(*root);
+        // Only our own top-level windows: a child lives in the stacking of its parent's owner.
+        if (window != nullptr && window->TopMost && window->Visible &&
+            (window->Params.Style & WS_CHILD) == 0)
+            XRaiseWindow(x_->Dpy, window->Handle);
+    }
+    XFlush(x_->Dpy);
 }
 
 void X11Backend::DiscardExposures(HWND handle) {
@@ -361,6 +382,7 @@ bool X11Backend::SetForegroundWindow(HWND handle) {
     } else {
         XRaiseWindow(d, handle);
         XSetInputFocus(d, handle, RevertToPointerRoot, CurrentTime); // fails if not viewable
+        KeepTopMostAbove(); // the window raised does not go over the top-most layer
     }
     XFlush(d);
     return true;
@@ -398,43 +420,6 @@ int X11Backend::ShowCursor(bool show) {
 void X11Backend::SetEmptyCursor(bool empty) {
     cursorEmpty_ = empty;
     ApplyCursors();
-}
-
-// --- What X does not have ----------------------------------------------------------------------
-
-void X11Backend::SetScreenSaverRunning(bool /*running*/) {}
-
-std::string X11Backend::SystemDirectory() {
-    return {};
-}
-
-HMODULE X11Backend::LoadSystemLibrary(std::string_view /*path*/) {
-    return 0;
-}
-
-EntryPoint X11Backend::FindEntryPoint(HMODULE /*library*/, std::string_view /*name*/) {
-    return {};
-}
-
-void X11Backend::FreeSystemLibrary(HMODULE /*library*/) {}
-
-std::optional<HKEY> X11Backend::OpenUserKey(std::string_view /*path*/, RegistryAccess /*access*/) {
-    return std::nullopt;
-}
-
-std::optional<std::int32_t> X11Backend::ReadRegistryInteger(HKEY /*key*/,
-                                                            std::string_view /*name*/) {
-    return std::nullopt;
-}
-
-std::optional<std::string> X11Backend::ReadRegistryString(HKEY /*key*/, std::string_view /*name*/) {
-    return std::nullopt;
-}
-
-void X11Backend::CloseKey(HKEY /*key*/) {}
-
-IconImage X11Backend::ProgramIcon() {
-    return {};
 }
 
 } // namespace tav

@@ -6,7 +6,9 @@
 // WM_PAINT; keys as Windows virtual-key codes with WM_CHAR from the keysym's character;
 // mouse moves and buttons with MK_ flags and client coordinates; full-screen top-most windows
 // (EWMH states under a window manager, override-redirect without one) that take the keyboard
-// and the pointer; finding top-level windows by WM_NAME or _NET_WM_NAME and WM_CLASS;
+// and the pointer; without a window manager, what one would do: a shown top-level window and a
+// clicked one take the focus, and top-most windows rise again over windows that other
+// programs map later; finding top-level windows by WM_NAME or _NET_WM_NAME and WM_CLASS;
 // _NET_ACTIVE_WINDOW as the foreground window (the input focus without a window manager);
 // enabling and disabling (a disabled window selects no input); the empty cursor and the
 // cursor display count; the 64-per-second tick counter; timers; waiting with poll() on the
@@ -73,16 +75,6 @@ public:
     void CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) override;
     int ShowCursor(bool show) override;
     void SetEmptyCursor(bool empty) override;
-    void SetScreenSaverRunning(bool running) override;
-    std::string SystemDirectory() override;
-    HMODULE LoadSystemLibrary(std::string_view path) override;
-    EntryPoint FindEntryPoint(HMODULE library, std::string_view name) override;
-    void FreeSystemLibrary(HMODULE library) override;
-    std::optional<HKEY> OpenUserKey(std::string_view path, RegistryAccess access) override;
-    std::optional<std::int32_t> ReadRegistryInteger(HKEY key, std::string_view name) override;
-    std::optional<std::string> ReadRegistryString(HKEY key, std::string_view name) override;
-    void CloseKey(HKEY key) override;
-    IconImage ProgramIcon() override;
     void DrawTextLine(const PixelView& target, const PixelRect& clip, std::int32_t x,
                       std::int32_t y, std::string_view text, std::string_view fontName,
                       std::int32_t pixelHeight, std::uint32_t colour) override;
@@ -120,6 +112,9 @@ private:
     void SetWindowStates(const OwnWindow& window, bool mapped);
     void UpdateGrab();
     void DiscardExposures(HWND window);
+    // Raises our shown top-most top-level windows over every other window (no window manager
+    // does it for us).
+    void KeepTopMostAbove();
 
     // --- Events (X11Events.cpp) ---
     void ReadEvents();

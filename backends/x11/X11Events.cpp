@@ -148,6 +148,13 @@ void X11Backend::HandleButton(const XEvent& event) {
     if (target == 0) return;
     const ButtonMessages& messages = kButtons[button.button - 1];
     const bool down = event.type == ButtonPress;
+    if (down && !windowManager_) {
+        // A click activates the top-level window it lands in, as a window manager would.
+        const OwnWindow* top = Windows().Find(TopLevelOf(target));
+        if (top != nullptr && (top->Params.Style & WS_CHILD) == 0 && top->Enabled &&
+            GetForegroundWindow() != top->Handle)
+            SetForegroundWindow(top->Handle);
+    }
     // The state is as it was before this press or release.
     WPARAM keys = MouseKeys(button.state);
     keys = down ? keys | messages.Flag : keys & ~messages.Flag;
@@ -210,6 +217,8 @@ void X11Backend::HandleClientMessage(const XEvent& event) {
 void X11Backend::HandleStructure(const XEvent& event) {
     switch (event.type) {
     case MapNotify:
+        // Another program's window came up (we watch the root without a window manager).
+        if (event.xmap.event == x_->Root && !IsOurs(event.xmap.window)) KeepTopMostAbove();
         UpdateGrab(); // a grab waits for its window to become viewable
         break;
     case ConfigureNotify: {

@@ -48,6 +48,7 @@ const TPropList& TButton::PublishedProperties() const {
             P::Event("OnClick", &B::OnClick, &B::OnClick),
             P::Event("OnKeyDown", &B::OnKeyDown, &B::OnKeyDown),
             P::Event("OnKeyPress", &B::OnKeyPress, &B::OnKeyPress),
+            P::Event("OnKeyUp", &B::OnKeyUp, &B::OnKeyUp),
             P::Event("OnMouseDown", &B::OnMouseDown, &B::OnMouseDown),
             P::Event("OnMouseMove", &B::OnMouseMove, &B::OnMouseMove),
             P::Event("OnMouseUp", &B::OnMouseUp, &B::OnMouseUp),
@@ -77,6 +78,31 @@ bool TButton::DialogKey(TKeyCode Key, bool HasFocus) {
     if (Key != VK_RETURN || !(HasFocus || default_) || !CanFocus()) return false;
     Click();
     return true;
+}
+
+void TButton::KeyDown(TKeyCode& Key, TShiftState Shift) {
+    TWinControl::KeyDown(Key, Shift);
+    // Alt with Space is the system's, not the button's.
+    if (Key != VK_SPACE || Shift.Contains(TShiftStateItem::ssAlt) || !Focused()) return;
+    spaceDown_ = true;
+    SetPressed(true);
+}
+
+void TButton::KeyUp(TKeyCode& Key, TShiftState Shift) {
+    TWinControl::KeyUp(Key, Shift);
+    if (Key != VK_SPACE || !spaceDown_) return;
+    spaceDown_ = false;
+    SetPressed(false);
+    Click();
+}
+
+void TButton::FocusChanged() {
+    // The focus went elsewhere before Space came up: no click.
+    if (spaceDown_ && !Focused()) {
+        spaceDown_ = false;
+        SetPressed(false);
+    }
+    TWinControl::FocusChanged();
 }
 
 void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

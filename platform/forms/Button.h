@@ -1,5 +1,6 @@
 // TButton: a push button that its form draws flat. A left click, Enter while it has the focus,
-// or Enter anywhere in the form when it is the default button clicks it; a click hands its
+// Space released while it has the focus (it shows pressed while Space is down), or Enter
+// anywhere in the form when it is the default button clicks it; a click hands its
 // ModalResult to the form, then fires OnClick. Character keys reach its OnKeyPress while it
 // has the focus.
 #pragma once
@@ -30,6 +31,9 @@ public:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     bool DialogKey(TKeyCode Key, bool HasFocus) override;
+    void KeyDown(TKeyCode& Key, TShiftState Shift) override;
+    void KeyUp(TKeyCode& Key, TShiftState Shift) override;
+    void FocusChanged() override;
 
 private:
     void SetPressed(bool Value);
@@ -37,7 +41,8 @@ private:
     std::string caption_;
     bool default_ = false;
     TModalResult modalResult_ = mrNone;
-    bool pressed_ = false; // the left button went down on it and is held
+    bool pressed_ = false;   // shown pushed in: the left button or Space is held on it
+    bool spaceDown_ = false; // Space went down while it had the focus
 };
 
 } // namespace tav

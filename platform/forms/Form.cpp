@@ -75,6 +75,7 @@ const TPropList& TForm::PublishedProperties() const {
             P::Event("OnDestroy", &F::OnDestroy, &F::OnDestroy),
             P::Event("OnKeyDown", &F::OnKeyDown, &F::OnKeyDown),
             P::Event("OnKeyPress", &F::OnKeyPress, &F::OnKeyPress),
+            P::Event("OnKeyUp", &F::OnKeyUp, &F::OnKeyUp),
             P::Event("OnMouseDown", &F::OnMouseDown, &F::OnMouseDown),
             P::Event("OnMouseMove", &F::OnMouseMove, &F::OnMouseMove),
             P::Event("OnMouseUp", &F::OnMouseUp, &F::OnMouseUp),

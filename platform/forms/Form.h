@@ -196,6 +196,7 @@ private:
     void PaintControls(TWinControl& Holder, const TRect& Area);
     void KeyDownMessage(TMessage& Message);
     void KeyPressMessage(TMessage& Message);
+    void KeyUpMessage(TMessage& Message);
     void MouseMessage(TMessage& Message);
     TWinControl& KeyTarget();
     bool HandleDialogKey(TKeyCode Key, TShiftState Shift);

@@ -80,6 +80,15 @@ void TForm::KeyPressMessage(TMessage& Message) {
     Message.WParam = static_cast<unsigned char>(key);
 }
 
+void TForm::KeyUpMessage(TMessage& Message) {
+    TKeyCode key = static_cast<TKeyCode>(Message.WParam);
+    const TShiftState shift = KeyboardShift(System());
+    TWinControl& target = KeyTarget();
+    if (&target != this && keyPreview_) KeyUp(key, shift);
+    if (key != 0) target.KeyUp(key, shift);
+    Message.WParam = key;
+}
+
 bool TForm::HandleDialogKey(TKeyCode Key, TShiftState Shift) {
     if (Key == VK_TAB) {
         const bool back = Shift.Contains(TShiftStateItem::ssShift);

@@ -79,6 +79,13 @@ void TForm::DefaultHandler(TMessage& Message) {
     case WM_CHAR:
         KeyPressMessage(Message);
         return;
+    case WM_KEYUP:
+        KeyUpMessage(Message);
+        return;
+    case WM_SYSKEYUP:
+        KeyUpMessage(Message);
+        if (Message.WParam != 0) break;
+        return;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

@@ -162,6 +162,10 @@ void TWinControl::KeyPress(char& Key) {
     OnKeyPress(this, Key);
 }
 
+void TWinControl::KeyUp(TKeyCode& Key, TShiftState Shift) {
+    OnKeyUp(this, Key, Shift);
+}
+
 void TWinControl::Loaded() {
     TControl::Loaded();
     if (storedTabOrder_ >= 0) {

@@ -46,6 +46,7 @@ public:
     // --- Keyboard, as the form routes it; each fires its event -----------------------------
     virtual void KeyDown(TKeyCode& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
+    virtual void KeyUp(TKeyCode& Key, TShiftState Shift);
     // The control got or lost the focus.
     virtual void FocusChanged() { Invalidate(); }
     // A dialog key (Enter) that the form offers, first to the focused control, then to the
@@ -54,6 +55,7 @@ public:
 
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
 
 protected:
     void Loaded() override;

@@ -100,7 +100,8 @@ public:
     // What the system does with a message that a procedure leaves alone: WM_CLOSE destroys
     // the window, WM_PAINT validates without drawing, WM_ERASEBKGND fills the area being
     // painted with the window's background and answers 1, WM_SYSCOMMAND with SC_CLOSE sends
-    // WM_CLOSE; everything else answers 0.
+    // WM_CLOSE, WM_SYSKEYDOWN for F4 with Alt held posts WM_SYSCOMMAND with SC_CLOSE to the
+    // top-level window; everything else answers 0.
     virtual LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // The window's backing store; valid until the window is resized or destroyed.
     virtual PixelView BackingStore(HWND window) = 0;
@@ -168,25 +169,35 @@ public:
     }
 
     // --- System services ------------------------------------------------------------------
+    // What only some systems have. A backend overrides what its system has; the rest is not
+    // there: the flag changes nothing, the system directory is empty, no library loads, no
+    // registry key opens and the system has no icon for the program.
 
     // The system's screensaver-running flag (SPI_SETSCREENSAVERRUNNING).
-    virtual void SetScreenSaverRunning(bool running) = 0;
+    virtual void SetScreenSaverRunning(bool /*running*/) {}
     // The system directory as the system reports it (it may or may not end in a separator).
-    virtual std::string SystemDirectory() = 0;
+    virtual std::string SystemDirectory() { return {}; }
     // 0 when the library cannot be loaded.
-    virtual HMODULE LoadSystemLibrary(std::string_view path) = 0;
+    virtual HMODULE LoadSystemLibrary(std::string_view /*path*/) { return 0; }
     // An empty entry point when the library has none of that name.
-    virtual EntryPoint FindEntryPoint(HMODULE library, std::string_view name) = 0;
-    virtual void FreeSystemLibrary(HMODULE library) = 0;
+    virtual EntryPoint FindEntryPoint(HMODULE /*library*/, std::string_view /*name*/) { return {}; }
+    virtual void FreeSystemLibrary(HMODULE /*library*/) {}
     // A key under the current user's root, never created; nullopt when it cannot be opened
     // with that access.
-    virtual std::optional<HKEY> OpenUserKey(std::string_view path, RegistryAccess access) = 0;
+    virtual std::optional<HKEY> OpenUserKey(std::string_view /*path*/, RegistryAccess /*access*/) {
+        return std::nullopt;
+    }
     // nullopt when the value is missing or not stored as that type (a 32-bit integer, a text).
-    virtual std::optional<std::int32_t> ReadRegistryInteger(HKEY key, std::string_view name) = 0;
-    virtual std::optional<std::string> ReadRegistryString(HKEY key, std::string_view name) = 0;
-    virtual void CloseKey(HKEY key) = 0;
-    // The program's own icon: on Windows the first icon of the program file.
-    virtual IconImage ProgramIcon() = 0;
+    virtual std::optional<std::int32_t> ReadRegistryInteger(HKEY /*key*/,
+                                                            std::string_view /*name*/) {
+        return std::nullopt;
+    }
+    virtual std::optional<std::string> ReadRegistryString(HKEY /*key*/, std::string_view /*name*/) {
+        return std::nullopt;
+    }
+    virtual void CloseKey(HKEY /*key*/) {}
+    // The program's own icon: on Windows the first icon of the program file. Empty: none.
+    virtual IconImage ProgramIcon() { return {}; }
     // Draws the program's icon stretched over `where` (client coordinates) of one of our
     // windows' backing store, as the system draws icons (IconDrawing.h); false when the system
     // has no icon for the program. By default ProgramIcon drawn with DrawIconImage.

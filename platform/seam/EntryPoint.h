@@ -19,10 +19,6 @@
 
 namespace tav {
 
-// The signatures of the entry points that the program calls.
-using VerifyScreenSavePwdProc = BOOL(HWND);
-using PwdChangePasswordProc = void(const char*, HWND, DWORD, DWORD);
-
 class EntryPoint {
 public:
     EntryPoint() = default;

@@ -21,6 +21,9 @@ bool IsKeyDown(UINT message) {
     return message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
 }
 
+// A key message's lParam bit for Alt held.
+constexpr LPARAM kAltHeld = LPARAM{1} << 29;
+
 } // namespace
 
 // --- The queue ---------------------------------------------------------------------------
@@ -234,9 +237,12 @@ void QueuedBackend::EndPaint(HWND handle, const PaintInfo& paint) {
     Present(handle, paint.Dirty);
 }
 
-LRESULT QueuedBackend::DefaultWindowProc(HWND handle, UINT message, WPARAM wParam,
-                                         LPARAM /*lParam*/) {
+LRESULT QueuedBackend::DefaultWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & kAltHeld) != 0)
+            PostMsg(TopLevelOf(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(handle);
         return 0;
@@ -255,6 +261,15 @@ LRESULT QueuedBackend::DefaultWindowProc(HWND handle, UINT message, WPARAM wPara
     default:
         return 0;
     }
+}
+
+HWND QueuedBackend::TopLevelOf(HWND handle) const {
+    const OwnWindow* window = windows_.Find(handle);
+    while (window != nullptr && window->IsChild()) {
+        handle = window->Params.Parent;
+        window = windows_.Find(handle);
+    }
+    return handle;
 }
 
 PixelView QueuedBackend::BackingStore(HWND handle) {

@@ -100,6 +100,8 @@ protected:
     PixelRect ScreenClientRect(const OwnWindow& window);
     PixelRect VisibleScreenRect(const OwnWindow& window);
     bool HasMessage();
+    // The window itself, or the outermost parent of ours that holds it.
+    HWND TopLevelOf(HWND window) const;
 
 private:
     bool NextMessage(TMsg& msg, bool remove);

@@ -14,6 +14,18 @@ using ::testing::ElementsAre;
 
 constexpr HWND kSettings = 4242; // the display settings, in the foreground at start-up
 
+// The companion start window, answering its question with `answer`.
+HWND AddCompanion(HeadlessBackend& system, LRESULT answer) {
+    return system.AddWindow({0,
+                             std::string(kCompanionClass),
+                             std::string(kCompanionCaption),
+                             {},
+                             true,
+                             [answer](UINT message, WPARAM, LPARAM) -> LRESULT {
+                                 return message == kCompanionQuestion ? answer : 0;
+                             }});
+}
+
 // Which mode's work was reached, and with what.
 struct Reached {
     std::vector<std::string> Modes;
@@ -140,7 +152,7 @@ TEST(CommandLineModes, TheRandomGeneratorIsSeededFromTheTimeOfDay) {
 TEST(RunMode, AnotherInstanceEndsTheRunBeforeAnythingElse) {
     Started started([](HeadlessBackend& system) {
         system.AddWindow({0, "AnyClass", "FindWindow: Tavistel Screensaver", {}, true, {}});
-        system.AddCompanion(0);
+        AddCompanion(system, 0);
     });
     started.Run({"/s"});
     EXPECT_EQ(started.ExitCode, 0);
@@ -207,7 +219,7 @@ TEST(RunMode, TheStartForegroundWindowIsBroughtBackAfterTheRun) {
 
 TEST(RunMode, AsksTheSystemInTheOrderThatTheRestReliesOn) {
     Started started;
-    const HWND companion = started.System.AddCompanion(0);
+    const HWND companion = AddCompanion(started.System, 0);
     started.Run({"/s"});
     EXPECT_THAT(started.System.Calls(),
                 ElementsAre("GetForegroundWindow()",

@@ -24,13 +24,13 @@ struct DialogSeen {
 };
 
 EntryPoint VerifyAnswering(HeadlessBackend& system, BOOL answer, DialogSeen& seen) {
-    return EntryPoint::FromFunction<VerifyScreenSavePwdProc>(
-        std::function<VerifyScreenSavePwdProc>([&system, answer, &seen](HWND owner) {
-            ++seen.Calls;
-            seen.Owner = owner;
-            seen.CursorCount = system.CursorCount();
-            return answer;
-        }));
+    return system.StandIn<VerifyScreenSavePwdProc>("VerifyScreenSavePwd",
+                                                   [&system, answer, &seen](HWND owner) {
+                                                       ++seen.Calls;
+                                                       seen.Owner = owner;
+                                                       seen.CursorCount = system.CursorCount();
+                                                       return answer;
+                                                   });
 }
 
 TEST(VerifyPassword, AsksTheDialogOnlyWhenThePasswordIsOn) {
@@ -98,6 +98,7 @@ TEST(VerifyPassword, CallsTheSystemInOrderAndOpensTheKeyForReadingOnly) {
                             "RegReadInteger(ScreenSaveUsePassword)", "ShowCursor(1)",
                             "LoadLibrary(C:\\Windows\\System32\\PASSWORD.CPL)",
                             "GetProcAddress(VerifyScreenSavePwd)",
+                            "VerifyScreenSavePwd(" + std::to_string(kForm) + ")",
                             "FreeLibrary(C:\\Windows\\System32\\PASSWORD.CPL)", "ShowCursor(0)",
                             "RegCloseKey()"));
 }
@@ -146,10 +147,10 @@ TEST(ChangePassword, RunsTheSystemDialogForTheScreensaverKey) {
     system.AddLibrary(
         "D:\\Sys\\MPR.DLL",
         {{"PwdChangePasswordA",
-          EntryPoint::FromFunction<PwdChangePasswordProc>(std::function<PwdChangePasswordProc>(
-              [&calls](const char* key, HWND parent, DWORD a, DWORD b) {
+          system.StandIn<PwdChangePasswordProc>(
+              "PwdChangePasswordA", [&calls](const char* key, HWND parent, DWORD a, DWORD b) {
                   calls.push_back({key, parent, a, b});
-              }))}});
+              })}});
     ChangePassword(system, 1234);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].Key, "SCRSAVE");
@@ -158,6 +159,7 @@ TEST(ChangePassword, RunsTheSystemDialogForTheScreensaverKey) {
     EXPECT_EQ(calls[0].B, 0u);
     EXPECT_THAT(system.Calls(),
                 ElementsAre("LoadLibrary(D:\\Sys\\MPR.DLL)", "GetProcAddress(PwdChangePasswordA)",
+                            "PwdChangePasswordA(SCRSAVE, 1234, 0, 0)",
                             "FreeLibrary(D:\\Sys\\MPR.DLL)"));
 }
 

@@ -166,6 +166,24 @@ TEST(Preview, ClosingOrDestroyingTheWindowEndsTheLoop) {
     }
 }
 
+TEST(Preview, AltF4ClosesTheTestWindow) {
+    PreviewSystem system(EndingAfter(60000));
+    for (const auto& [what, key] : {std::pair{InputEvent::Kind::KeyDown, VK_MENU},
+                                    {InputEvent::Kind::KeyDown, VK_F4},
+                                    {InputEvent::Kind::KeyUp, VK_F4},
+                                    {InputEvent::Kind::KeyUp, VK_MENU}}) {
+        InputEvent event;
+        event.AtMs = 1000;
+        event.What = what;
+        event.Key = key;
+        system.Script(event);
+    }
+    EXPECT_EQ(RunProgram(system, {"/q"}), 0);
+    EXPECT_LT(system.ElapsedUs(), 2'000'000u);
+    EXPECT_FALSE(system.Called("EndOfRun()"));
+    EXPECT_TRUE(system.Called("KillTimer(" + std::to_string(system.Made) + ", 1)"));
+}
+
 TEST(Preview, APaneThatDoesNotExistEndsTheModeAtOnce) {
     PreviewSystem system{HeadlessOptions{}}; // no end of run: a loop would stall
     EXPECT_EQ(RunProgram(system, {"/p", "999"}), 0);

@@ -172,7 +172,7 @@ struct AboutRun {
     }
 };
 
-TEST(AboutMode, EnterEscapeAndTheOKButtonEachCloseTheDialogAndGiveTheOwnerBack) {
+TEST(AboutMode, EveryWayOfClosingTheDialogGivesTheOwnerBack) {
     const PixelPoint okButton{306 + 160 + 40, 239 + 256 + 12};
     struct Case {
         const char* Way;
@@ -188,6 +188,18 @@ TEST(AboutMode, EnterEscapeAndTheOKButtonEachCloseTheDialogAndGiveTheOwnerBack) 
          [](AboutRun& run, PixelPoint) {
              run.Script(InputEvent::Kind::KeyDown, VK_ESCAPE);
              run.Script(InputEvent::Kind::KeyUp, VK_ESCAPE);
+         }},
+        {"Space on the focused OK button",
+         [](AboutRun& run, PixelPoint) {
+             run.Script(InputEvent::Kind::KeyDown, VK_SPACE);
+             run.Script(InputEvent::Kind::KeyUp, VK_SPACE);
+         }},
+        {"Alt+F4",
+         [](AboutRun& run, PixelPoint) {
+             run.Script(InputEvent::Kind::KeyDown, VK_MENU);
+             run.Script(InputEvent::Kind::KeyDown, VK_F4);
+             run.Script(InputEvent::Kind::KeyUp, VK_F4);
+             run.Script(InputEvent::Kind::KeyUp, VK_MENU);
          }},
         {"OK button",
          [](AboutRun& run, PixelPoint at) {
@@ -209,6 +221,37 @@ TEST(AboutMode, EnterEscapeAndTheOKButtonEachCloseTheDialogAndGiveTheOwnerBack) 
         EXPECT_EQ(run.System.GetForegroundWindow(), kSettings);
         ASSERT_EQ(run.System.Created.size(), 1u);
         EXPECT_EQ(run.System.Created[0].Parent, kSettings);
+    }
+}
+
+// However the configure mode ends, the display settings are not left disabled.
+TEST(ConfigureMode, EndedFromOutsideTheDialogItStillGivesTheOwnerItsInputBack) {
+    struct Case {
+        const char* Way;
+        bool QuitWaiting; // another program posted the quit message; else the run's end
+    };
+    for (const Case& c :
+         {Case{"the end of the run", false}, Case{"the quit message from another program", true}}) {
+        SCOPED_TRACE(c.Way);
+        RecordingBackend system{SafetyEnd()};
+        AddSettings(system);
+        if (c.QuitWaiting) system.PostMsg(0, WM_QUIT, 0, 0);
+        EXPECT_EQ(RunProgram(system, {"/c"}), 0);
+        EXPECT_EQ(system.Called("EndOfRun()"), !c.QuitWaiting);
+        std::vector<std::string> enables;
+        for (const std::string& call : system.Calls())
+            if (call.starts_with("EnableWindow(")) enables.push_back(call);
+        EXPECT_EQ(enables,
+                  (std::vector<std::string>{"EnableWindow(4242, 0)", "EnableWindow(4242, 1)"}));
+        EXPECT_TRUE(system.IsWindowEnabled(kSettings));
+        // While the dialog is still there, so that the system can activate the owner.
+        const auto& calls = system.Calls();
+        const auto enabled = std::find(calls.begin(), calls.end(), "EnableWindow(4242, 1)");
+        const auto destroyed =
+            std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+                return call.starts_with("DestroyWindow(");
+            });
+        EXPECT_LT(enabled, destroyed);
     }
 }
 

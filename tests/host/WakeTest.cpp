@@ -1,3 +1,4 @@
+#include "host/Scrpass.h"
 #include "host/Tavistel.h"
 #include "platform/seam/Messages.h"
 #include "tests/host/RunFixture.h"
@@ -134,13 +135,12 @@ TEST(MouseWake, ARefusedPasswordKeepsTheRunAndRecordsTheMouseAnew) {
     run.System.SetRegistryValue("Control Panel\\desktop", "ScreenSaveUsePassword", 1);
     BOOL answer = 0;
     int asked = 0;
-    run.System.AddLibrary(
-        "C:\\Windows\\System32\\PASSWORD.CPL",
-        {{"VerifyScreenSavePwd", EntryPoint::FromFunction<VerifyScreenSavePwdProc>(
-                                     std::function<VerifyScreenSavePwdProc>([&](HWND) {
-                                         ++asked;
-                                         return answer;
-                                     }))}});
+    run.System.AddLibrary("C:\\Windows\\System32\\PASSWORD.CPL",
+                          {{"VerifyScreenSavePwd", run.System.StandIn<VerifyScreenSavePwdProc>(
+                                                       "VerifyScreenSavePwd", [&](HWND) {
+                                                           ++asked;
+                                                           return answer;
+                                                       })}});
     run.Form->Show();
     run.Form->FormMouseMove(run.Form, {}, 10, 10);
     run.Form->FormMouseMove(run.Form, {}, 11, 10);

@@ -83,9 +83,16 @@ std::vector<TBadCase> BadCases() {
         {"frames over an empty strip",
          Concat({Int16Bytes(2), Records({{"A", 0, 0, 0, 0}, {"B", 0, 0, 1, 1}}), Int32Bytes(0)}),
          outside, 2},
+        // A frame without pixels covers nothing, so no strip is too small for it.
         {"empty frames over an empty strip",
          Concat({Int16Bytes(2), Records({{"A", 0, 0, 0, 0}, {"B", 0, 0, 0, 5}}), Int32Bytes(0)}),
-         outside, 2},
+         nullptr, 2},
+        {"a frame without a place", WithFrames({{"A", 0, 0, 4, 3}, {"B", -1, -1, 0, 0}}), nullptr,
+         2},
+        {"a frame of no width past the strip", WithFrames({{"A", 0, 0, 4, 3}, {"B", 50, 9, 0, 2}}),
+         nullptr, 2},
+        {"a frame of no height but a negative width",
+         WithFrames({{"A", 0, 0, 4, 3}, {"B", 4, 0, -3, 0}}), outside, 2},
         {"count of -32768 with records after it",
          Concat({Int16Bytes(-32768), Records(GoodFrames), GoodStripBlock()}), nullptr, 0},
     };

@@ -288,6 +288,40 @@ TEST(FrameList, AddedPicturesSitSideBySide) {
     EXPECT_EQ(again->Frames(1)->Name(), "low");
 }
 
+// A frame made with the list and not given pictures yet has no place (-1, -1, no size). It
+// covers nothing of the strip: the list writes it and reads it back, wherever it stands.
+TEST(FrameList, AFrameWithoutAPlaceWritesAndReadsBack) {
+    std::mt19937 random(3);
+    const auto picture = RandomPicture(random, 4, 3, {clBlack, clRed});
+    const struct {
+        const char* What;
+        bool PictureBefore;
+        bool PictureAfter;
+    } cases[] = {
+        {"alone", false, false},
+        {"after a picture", true, false},
+        {"between two pictures", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TFrameList list(clBlack);
+        if (c.PictureBefore) list.AddPicture("before", *picture);
+        auto unplaced = std::make_unique<TFrame>(&list);
+        unplaced->SetName("new");
+        const int index = list.Add(std::move(unplaced));
+        if (c.PictureAfter) list.AddPicture("after", *picture);
+
+        const Bytes data = WriteFrameList(list);
+        auto again = ReadFrameList(data);
+        ASSERT_EQ(again->Count(), list.Count());
+        EXPECT_EQ(again->Frames(index)->Name(), "new");
+        EXPECT_EQ(again->Frames(index)->StripRect(), Rect(-1, -1, -1, -1));
+        EXPECT_TRUE(SamePixels(again->Strip(), list.Strip()));
+        EXPECT_TRUE(SamePixels(again->Mask(), list.Mask()));
+        EXPECT_EQ(WriteFrameList(*again), data);
+    }
+}
+
 // A strip just read is classified by its palette indices where few entries are black, by its
 // pixels otherwise; either way a mask bit is white exactly over a black pixel, and an index past
 // the palette reads as black.

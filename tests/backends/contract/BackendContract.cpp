@@ -235,6 +235,24 @@ TEST_P(BackendContract, TranslatingAKeyDownQueuesItsCharacterForTheSameWindow) {
     EXPECT_FALSE(System().PeekMsg(msg, PeekMode::NoRemove));
 }
 
+TEST_P(BackendContract, AltF4AsksTheTopLevelWindowToCloseAsTheSystemMenusCloseDoes) {
+    Recorder top;
+    Recorder inner;
+    const HWND window = MakeWindow(System(), top);
+    const HWND child = MakeWindow(System(), inner, WS_CHILD, "Contract child", window);
+    ASSERT_NE(child, 0u);
+    constexpr LPARAM kAltHeld = LPARAM{1} << 29;
+    System().DefaultWindowProc(window, WM_SYSKEYDOWN, VK_F4, 1); // without Alt: nothing
+    Drain(System());
+    EXPECT_TRUE(top.Only(WM_SYSCOMMAND).empty());
+    System().DefaultWindowProc(child, WM_SYSKEYDOWN, VK_F4, kAltHeld | 1);
+    Drain(System());
+    EXPECT_TRUE(inner.Only(WM_SYSCOMMAND).empty());
+    EXPECT_THAT(top.Only(WM_SYSCOMMAND), ElementsAre(SC_CLOSE));
+    EXPECT_EQ(top.Only(WM_CLOSE).size(), 1u);
+    EXPECT_FALSE(System().IsWindow(window)); // the default WM_CLOSE destroys it
+}
+
 TEST_P(BackendContract, EnablingAndDisablingOursAndOtherProgramsWindows) {
     Recorder recorder;
     const HWND ours = MakeWindow(System(), recorder, WS_POPUP | WS_DISABLED);

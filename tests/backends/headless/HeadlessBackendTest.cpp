@@ -241,35 +241,86 @@ TEST(HeadlessSystem, RegistryValuesReadOnlyAsTheirOwnType) {
     EXPECT_TRUE(backend.OpenUserKey("Control Panel\\desktop", RegistryAccess::Read));
 }
 
+// Two entry-point signatures of a system library.
+using AskProc = BOOL(HWND);
+using TellProc = void(const char*, HWND, DWORD, DWORD);
+
 TEST(HeadlessSystem, LibrariesHandOutEntryPointsThatATestWroteInCpp) {
     HeadlessOptions options;
     options.SystemDirectory = "C:\\WINDOWS\\SYSTEM\\";
     HeadlessBackend backend(options);
     std::vector<HWND> asked;
-    backend.AddLibrary(
-        backend.SystemLibraryPath("PASSWORD.CPL"),
-        {{"VerifyScreenSavePwd", EntryPoint::FromFunction<VerifyScreenSavePwdProc>([&](HWND w) {
-              asked.push_back(w);
-              return BOOL{0};
-          })}});
+    backend.AddLibrary(backend.SystemLibraryPath("PASSWORD.CPL"),
+                       {{"VerifyScreenSavePwd", EntryPoint::FromFunction<AskProc>([&](HWND w) {
+                             asked.push_back(w);
+                             return BOOL{0};
+                         })}});
     EXPECT_EQ(backend.SystemLibraryPath("MPR.DLL"), "C:\\WINDOWS\\SYSTEM\\MPR.DLL");
 
     const HMODULE library = backend.LoadSystemLibrary("c:\\windows\\system\\password.cpl");
     ASSERT_NE(library, 0u);
     const EntryPoint verify = backend.FindEntryPoint(library, "VerifyScreenSavePwd");
     ASSERT_TRUE(verify);
-    EXPECT_EQ(verify.Call<VerifyScreenSavePwdProc>(HWND{77}), 0);
+    EXPECT_EQ(verify.Call<AskProc>(HWND{77}), 0);
     EXPECT_THAT(asked, ElementsAre(77u));
-    EXPECT_THROW(verify.Call<PwdChangePasswordProc>("SCRSAVE", HWND{1}, 0u, 0u), std::bad_any_cast);
+    EXPECT_THROW(verify.Call<TellProc>("SCRSAVE", HWND{1}, 0u, 0u), std::bad_any_cast);
     EXPECT_FALSE(backend.FindEntryPoint(library, "verifyscreensavepwd")); // names are exact
     backend.FreeSystemLibrary(library);
     EXPECT_FALSE(backend.FindEntryPoint(library, "VerifyScreenSavePwd"));
     EXPECT_EQ(backend.LoadSystemLibrary("C:\\WINDOWS\\SYSTEM\\MPR.DLL"), 0u);
 }
 
+TEST(HeadlessSystem, StandInsNoteTheirCallsInTheRecordAndGiveTheirAnswer) {
+    HeadlessBackend backend;
+    backend.AddLibrary(
+        "X.DLL",
+        {{"Ask", backend.StandIn<AskProc>("Ask", [](HWND w) { return static_cast<BOOL>(w * 2); })},
+         {"Tell", backend.StandIn<TellProc>("Tell", [](const char*, HWND, DWORD, DWORD) {})}});
+    const HMODULE library = backend.LoadSystemLibrary("x.dll");
+    EXPECT_EQ(backend.FindEntryPoint(library, "Ask").Call<AskProc>(HWND{21}), 42);
+    backend.FindEntryPoint(library, "Tell").Call<TellProc>("KEY", HWND{5}, 0u, 7u);
+    EXPECT_THAT(backend.Calls(), ElementsAre("LoadLibrary(x.dll)", "GetProcAddress(Ask)", "Ask(21)",
+                                             "GetProcAddress(Tell)", "Tell(KEY, 5, 0, 7)"));
+}
+
+TEST(HeadlessSystem, ARunThatKeepsNoRecordStillDoesWhatIsAsked) {
+    HeadlessOptions options;
+    options.KeepCalls = false;
+    HeadlessBackend backend(options);
+    backend.SetScreenSaverRunning(true);
+    EXPECT_EQ(backend.ShowCursor(false), -1);
+    backend.Record("StandIn(1)");
+    backend.PostQuit(0);
+    EXPECT_TRUE(backend.Calls().empty());
+    EXPECT_TRUE(backend.ScreenSaverRunning());
+}
+
+TEST(HeadlessSystem, TheRunEndsOnceWhenTheProgramTakesTheQuitMessage) {
+    HeadlessBackend backend;
+    int ends = 0;
+    backend.SetEndListener([&ends] { ++ends; });
+    backend.PostQuit(0);
+    TMsg msg;
+    ASSERT_TRUE(backend.PeekMsg(msg, PeekMode::NoRemove)); // a look takes nothing
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(backend.GetMsg(msg));
+    EXPECT_EQ(ends, 1);
+    backend.PostQuit(0);
+    ASSERT_TRUE(backend.PeekMsg(msg, PeekMode::Remove));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(ends, 1);
+}
+
 TEST(HeadlessSystem, RecordsWhatTheProgramAskedOfTheSystemInOrder) {
     HeadlessBackend backend;
-    const HWND companion = backend.AddCompanion(3);
+    // Another program's window that answers one question.
+    const HWND companion = backend.AddWindow(
+        {0,
+         "TfrmStartScreensaver",
+         "StartScreensaver",
+         {},
+         true,
+         [](UINT message, WPARAM, LPARAM) -> LRESULT { return message == WM_USER + 103 ? 3 : 0; }});
     backend.SetRegistryValue("Control Panel\\desktop", "ScreenSaveUsePassword", 0);
 
     backend.SetScreenSaverRunning(true);

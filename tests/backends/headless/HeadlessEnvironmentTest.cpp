@@ -25,56 +25,42 @@ EnvironmentLookup From(const Variables& variables) {
     };
 }
 
-std::unique_ptr<HeadlessBackend> Make(const Variables& variables) {
+std::unique_ptr<HeadlessRun> Make(const Variables& variables) {
     return MakeHeadlessFromEnvironment({std::nullopt, {"tavistel", "/s"}}, From(variables));
 }
 
-TEST(HeadlessEnvironment, SetsUpTheScreenClockWindowsRegistryAndLibraries) {
-    auto backend = Make({
-        {"TAVISTEL_HEADLESS_SCREEN", "640x480"},
-        {"TAVISTEL_HEADLESS_START_TICK", "0xFFFFFF00"},
-        {"TAVISTEL_HEADLESS_TICKS", "exact"},
-        {"TAVISTEL_HEADLESS_TIME_OF_DAY", "3600000"},
-        {"TAVISTEL_HEADLESS_SYSTEM_DIRECTORY", "D:\\System"},
-        {"TAVISTEL_HEADLESS_WINDOWS",
-         "1234|CabinetWClass|Display Properties|10,20,162,132; |Other|FindWindow: Tavistel "
-         "Screensaver||disabled"},
-        {"TAVISTEL_HEADLESS_FOREGROUND", "1234"},
-        {"TAVISTEL_HEADLESS_COMPANION", "-1"},
-        {"TAVISTEL_HEADLESS_REGISTRY",
-         "Control Panel\\desktop|ScreenSaveUsePassword|dword:1;Control Panel\\desktop|Name|sz:a b"},
-        {"TAVISTEL_HEADLESS_LIBRARIES",
-         "PASSWORD.CPL:VerifyScreenSavePwd=0; MPR.DLL:PwdChangePasswordA"},
-    });
+TEST(HeadlessEnvironment, SetsUpTheScreenTheEndAndTheCommandLine) {
+    auto backend = MakeHeadlessFromEnvironment(
+        {std::nullopt, {"tavistel", "/s"}},
+        From({{"TAVISTEL_HEADLESS_SCREEN", "640x480"},
+              {"TAVISTEL_HEADLESS_END_AFTER", "0x10"},
+              {"TAVISTEL_HEADLESS_COMMAND_LINE", "\"C:\\Tavistel.scr\" /c"}}));
     Backend& system = *backend;
     EXPECT_EQ(system.ScreenSize(), (PixelSize{640, 480}));
-    EXPECT_EQ(system.GetTickCount(), 0xFFFFFF00u);
-    backend->Advance(7);
-    EXPECT_EQ(system.GetTickCount(), 0xFFFFFF07u);
-    EXPECT_EQ(system.TimeOfDayMs(), 3600007u);
-    EXPECT_EQ(system.GetForegroundWindow(), 1234u);
-    EXPECT_EQ(system.GetWindowRect(1234), (PixelRect{10, 20, 162, 132}));
-    const HWND instance = system.FindTopLevelWindow({}, "FindWindow: Tavistel Screensaver");
-    ASSERT_NE(instance, 0u);
-    EXPECT_FALSE(system.IsWindowEnabled(instance));
-    const HWND companion = system.FindTopLevelWindow("TfrmStartScreensaver", "StartScreensaver");
-    EXPECT_EQ(system.SendMsg(companion, 1127, 0, 0), -1);
+    EXPECT_EQ(system.CommandLine().Whole, "\"C:\\Tavistel.scr\" /c");
+    backend->Advance(16);
+    TMsg msg;
+    EXPECT_FALSE(system.GetMsg(msg)); // the end of the run at 16 ms
+    EXPECT_EQ(backend->ElapsedUs(), 16'000u);
+}
 
-    const auto key = system.OpenUserKey("Control Panel\\desktop", RegistryAccess::AllAccess);
-    ASSERT_TRUE(key);
-    EXPECT_EQ(system.ReadRegistryInteger(*key, "ScreenSaveUsePassword"), 1);
-    EXPECT_EQ(system.ReadRegistryString(*key, "Name"), "a b");
-
-    const HMODULE password = system.LoadSystemLibrary("D:\\System\\PASSWORD.CPL");
-    ASSERT_NE(password, 0u);
-    EXPECT_EQ(system.FindEntryPoint(password, "VerifyScreenSavePwd")
-                  .Call<VerifyScreenSavePwdProc>(HWND{5}),
-              0);
-    const HMODULE mpr = system.LoadSystemLibrary("D:\\System\\MPR.DLL");
-    system.FindEntryPoint(mpr, "PwdChangePasswordA")
-        .Call<PwdChangePasswordProc>("SCRSAVE", HWND{5}, 0u, 0u);
-    EXPECT_TRUE(backend->Called("VerifyScreenSavePwd(5)"));
-    EXPECT_TRUE(backend->Called("PwdChangePasswordA(SCRSAVE, 5, 0, 0)"));
+// What only tests need they set up in C++ (HeadlessBackend); no variable sets it.
+TEST(HeadlessEnvironment, NoVariableSetsUpWhatOnlyTestsNeed) {
+    auto backend = Make({
+        {"TAVISTEL_HEADLESS_START_TICK", "1000"},
+        {"TAVISTEL_HEADLESS_WINDOWS", "1234|Class|Caption"},
+        {"TAVISTEL_HEADLESS_FOREGROUND", "1234"},
+        {"TAVISTEL_HEADLESS_COMPANION", "1"},
+        {"TAVISTEL_HEADLESS_REGISTRY", "Control Panel\\desktop|ScreenSaveUsePassword|dword:1"},
+        {"TAVISTEL_HEADLESS_LIBRARIES", "PASSWORD.CPL:VerifyScreenSavePwd"},
+    });
+    Backend& system = *backend;
+    EXPECT_EQ(system.GetTickCount(), 0u);
+    EXPECT_FALSE(system.IsWindow(1234));
+    EXPECT_EQ(system.GetForegroundWindow(), 0u);
+    EXPECT_EQ(system.FindTopLevelWindow("TfrmStartScreensaver", "StartScreensaver"), 0u);
+    EXPECT_FALSE(system.OpenUserKey("Control Panel\\desktop", RegistryAccess::Read));
+    EXPECT_EQ(system.LoadSystemLibrary("C:\\Windows\\System32\\PASSWORD.CPL"), 0u);
 }
 
 TEST(HeadlessEnvironment, ScriptsInputAndEndsTheRunByDefault) {
@@ -101,20 +87,23 @@ TEST(HeadlessEnvironment, AVariableThatCannotBeReadIsNamedInTheError) {
     const std::pair<const char*, const char*> bad[] = {
         {"TAVISTEL_HEADLESS_SCREEN", "640"},
         {"TAVISTEL_HEADLESS_SCREEN", "0x480"},
-        {"TAVISTEL_HEADLESS_START_TICK", "-1"},
-        {"TAVISTEL_HEADLESS_START_TICK", "0x100000000"},
-        {"TAVISTEL_HEADLESS_TICKS", "fast"},
         {"TAVISTEL_HEADLESS_END_AFTER", "soon"},
-        {"TAVISTEL_HEADLESS_WINDOWS", "12|OnlyClass"},
-        {"TAVISTEL_HEADLESS_WINDOWS", "12|C|Caption|1,2,3"},
-        {"TAVISTEL_HEADLESS_WINDOWS", "12|C|A;12|C|B"},
-        {"TAVISTEL_HEADLESS_REGISTRY", "Key|Name|qword:1"},
-        {"TAVISTEL_HEADLESS_REGISTRY", "Key|Name|binary:ABC"},
-        {"TAVISTEL_HEADLESS_LIBRARIES", "X.DLL:Unknown"},
+        {"TAVISTEL_HEADLESS_END_AFTER", "-1"},
         {"TAVISTEL_HEADLESS_INPUT", "10 press 3"},
         {"TAVISTEL_HEADLESS_INPUT", "10 key"},
         {"TAVISTEL_HEADLESS_INPUT", "10 click wheel"},
         {"TAVISTEL_HEADLESS_INPUT", "soon key a"},
+        {"TAVISTEL_HEADLESS_INPUT", "10 key f25"},
+        {"TAVISTEL_HEADLESS_INPUT", "10 key 255"},
+        // Numbers past 32 bits are refused, never cut to their low bits.
+        {"TAVISTEL_HEADLESS_END_AFTER", "4294967296"},
+        {"TAVISTEL_HEADLESS_END_AFTER", "0x100000010"},
+        {"TAVISTEL_HEADLESS_END_AFTER", "99999999999999999999999"},
+        {"TAVISTEL_HEADLESS_SCREEN", "4294967936x480"},
+        {"TAVISTEL_HEADLESS_INPUT", "4294967396 key a"},
+        {"TAVISTEL_HEADLESS_INPUT", "10 move 4294967306 20"},
+        {"TAVISTEL_HEADLESS_INPUT", "10 move 10 -2147483649"},
+        {"TAVISTEL_HEADLESS_INPUT", "10 key 4294967361"},
     };
     for (const auto& [name, value] : bad) {
         try {
@@ -126,12 +115,35 @@ TEST(HeadlessEnvironment, AVariableThatCannotBeReadIsNamedInTheError) {
     }
 }
 
-TEST(HeadlessEnvironment, WritesTheCallsAndTheScreenWhenTheRunIsOver) {
+TEST(HeadlessEnvironment, TheWholeRangeOfANumberIsTaken) {
+    auto backend = Make({{"TAVISTEL_HEADLESS_END_AFTER", "0xFFFFFFFF"},
+                         {"TAVISTEL_HEADLESS_INPUT", "10 move 2147483647 -2147483648"}});
+    backend->Advance(10);
+    EXPECT_EQ(backend->Cursor(), (PixelPoint{2147483647, -2147483647 - 1}));
+    backend->Advance(0xFFFFFFFE - 10);
+    TMsg msg;
+    EXPECT_FALSE(backend->PeekMsg(msg, PeekMode::NoRemove)); // the end is 1 ms away
+    backend->Advance(1);
+    ASSERT_TRUE(backend->PeekMsg(msg, PeekMode::NoRemove));
+    EXPECT_EQ(msg.message, WM_QUIT);
+}
+
+std::filesystem::path TempFolder() {
     const auto dir =
         std::filesystem::temp_directory_path() /
         ("tavistel-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+TEST(HeadlessEnvironment, WritesTheCallsAndTheScreenWhenTheRunIsOver) {
+    const auto dir = TempFolder();
     const std::string calls = (dir / "calls.txt").string();
     const std::string screen = (dir / "screen.ppm").string();
     {
@@ -141,20 +153,75 @@ TEST(HeadlessEnvironment, WritesTheCallsAndTheScreenWhenTheRunIsOver) {
         backend->SetScreenSaverRunning(true);
         const std::uint32_t red = 0x00FF0000;
         backend->CopyToScreen(ConstPixelView(&red, 1, 1, 1), 3, 1);
+        EXPECT_TRUE(backend->Finish().empty());
     }
     // Each file is closed again before the folder goes (Windows keeps open files).
-    const auto contents = [](const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), {});
-    };
-    EXPECT_EQ(contents(calls), "SetScreenSaverRunning(1)\nCopyToScreen(3, 1, 1, 1)\n");
-    const std::string picture = contents(screen);
+    EXPECT_EQ(Contents(calls), "SetScreenSaverRunning(1)\nCopyToScreen(3, 1, 1, 1)\n");
+    const std::string picture = Contents(screen);
     const std::string header = "P6\n4 2\n255\n";
     ASSERT_EQ(picture.size(), header.size() + 4 * 2 * 3);
     EXPECT_EQ(picture.substr(0, header.size()), header);
     EXPECT_EQ(picture.substr(header.size(), 3), std::string("\x00\x80\x80", 3)); // the desktop
     EXPECT_EQ(picture.substr(picture.size() - 3), std::string("\xFF\x00\x00", 3));
     std::filesystem::remove_all(dir);
+}
+
+// A run-mode screenshot shows the form, not the desktop it leaves behind when it goes.
+TEST(HeadlessEnvironment, TheScreenshotShowsTheProgramsWindowsAsTheRunEnded) {
+    const auto dir = TempFolder();
+    const std::string screen = (dir / "screen.ppm").string();
+    {
+        auto backend = Make({{"TAVISTEL_HEADLESS_SCREENSHOT", screen},
+                             {"TAVISTEL_HEADLESS_SCREEN", "2x1"},
+                             {"TAVISTEL_HEADLESS_END_AFTER", "100"}});
+        WindowParams params;
+        params.Style = WS_POPUP | WS_VISIBLE;
+        params.Bounds = {0, 0, 2, 1};
+        params.Background = 0x00FF0000;
+        HeadlessRun& system = *backend;
+        params.Proc = [&system](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+            return system.DefaultWindowProc(w, m, wp, lp);
+        };
+        const HWND window = system.CreateWnd(params);
+        TMsg msg;
+        while (system.GetMsg(msg)) system.DispatchMsg(msg);
+        system.DestroyWindow(window); // the program ends after the quit message
+        EXPECT_EQ(system.Screen().Pixels().At(0, 0), 0x00008080u);
+        EXPECT_TRUE(system.Finish().empty());
+    }
+    EXPECT_EQ(Contents(screen), std::string("P6\n2 1\n255\n\xFF\x00\x00\xFF\x00\x00", 17));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessEnvironment, FilesThatCannotBeWrittenAreReportedByVariableAndName) {
+    const auto dir = TempFolder();
+    const std::string missing = (dir / "no such folder").string();
+#ifdef _WIN32
+    const std::string full = missing + "\\screen.ppm";
+#else
+    const std::string full = "/dev/full"; // fails only when the buffered bytes go out
+#endif
+    auto backend = Make({{"TAVISTEL_HEADLESS_CALLS", missing + "/calls.txt"},
+                         {"TAVISTEL_HEADLESS_SCREENSHOT", full}});
+    backend->SetScreenSaverRunning(true);
+    EXPECT_THAT(backend->Finish(),
+                ElementsAre("TAVISTEL_HEADLESS_SCREENSHOT: cannot write " + full,
+                            "TAVISTEL_HEADLESS_CALLS: cannot write " + missing + "/calls.txt"));
+    std::filesystem::remove_all(dir);
+}
+
+// Only a run that writes its record keeps one: a long run would grow it for nobody.
+TEST(HeadlessEnvironment, TheRecordIsKeptOnlyWhenItIsToBeWritten) {
+    for (const bool written : {false, true}) {
+        const auto dir = TempFolder();
+        Variables variables;
+        if (written) variables["TAVISTEL_HEADLESS_CALLS"] = (dir / "calls.txt").string();
+        auto backend = Make(variables);
+        backend->SetScreenSaverRunning(true);
+        EXPECT_EQ(backend->Calls().size(), written ? 1u : 0u);
+        EXPECT_TRUE(backend->Finish().empty());
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(BackendSelection, HeadlessWhenAskedAndOtherwiseSaysWhy) {
@@ -169,10 +236,13 @@ TEST(BackendSelection, HeadlessWhenAskedAndOtherwiseSaysWhy) {
     ASSERT_TRUE(wholeLine.Chosen);
     EXPECT_EQ(wholeLine.Chosen->CommandLine().Whole, "\"C:\\Tavistel.scr\" /p 1234");
 
+    ASSERT_TRUE(wholeLine.Finish);
+    EXPECT_TRUE(wholeLine.Finish().empty());
+
     const BackendChoice misconfigured = SelectBackend(
-        argv, From({{"TAVISTEL_BACKEND", "headless"}, {"TAVISTEL_HEADLESS_TICKS", "slow"}}));
+        argv, From({{"TAVISTEL_BACKEND", "headless"}, {"TAVISTEL_HEADLESS_SCREEN", "big"}}));
     EXPECT_FALSE(misconfigured.Chosen);
-    EXPECT_THAT(misconfigured.Error, HasSubstr("TAVISTEL_HEADLESS_TICKS"));
+    EXPECT_THAT(misconfigured.Error, HasSubstr("TAVISTEL_HEADLESS_SCREEN"));
 
     const BackendChoice unknown = SelectBackend(argv, From({{"TAVISTEL_BACKEND", "wayland"}}));
     EXPECT_FALSE(unknown.Chosen);

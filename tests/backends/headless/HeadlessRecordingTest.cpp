@@ -1,5 +1,6 @@
 #include "backends/headless/HeadlessEnvironment.h"
 #include "backends/headless/ScreenRecorder.h"
+#include "platform/seam/Messages.h"
 
 #ifdef TAVISTEL_HAS_RECORDER
 #include "backends/headless/GifWriter.h"
@@ -71,6 +72,46 @@ TEST(ScreenRecorder, TheFrameAtTheEndShowsTheFinalScreen) {
     Paint(system, kBlue, 0, 0);
     EXPECT_TRUE(recorder.Finish()); // and the one at 500 ms
     EXPECT_THAT(corners, ElementsAre(0x00008080u, 0x00008080u, kBlue));
+}
+
+// A writer whose file cannot be written.
+class Unwritable : public FrameWriter {
+public:
+    void AddFrame(const PixelBuffer&) override {}
+    bool Finish() override { return false; }
+};
+
+// The recording of a run ends with what the program showed, not with the desktop that its
+// windows leave behind when it ends.
+TEST(HeadlessRun, TheRecordingEndsWithTheProgramsWindowsOnTheScreen) {
+    HeadlessOptions options;
+    options.Screen = {2, 2};
+    options.EndAfterMs = 1000;
+    HeadlessRun run(options, std::nullopt, std::nullopt);
+    std::vector<std::uint32_t> corners;
+    run.StartRecording("corners", std::make_unique<CornerLog>(corners), 10);
+    WindowParams params;
+    params.Style = WS_POPUP | WS_VISIBLE;
+    params.Bounds = {0, 0, 2, 2};
+    params.Background = kRed;
+    params.Proc = [&run](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        return run.DefaultWindowProc(w, m, wp, lp);
+    };
+    const HWND window = run.CreateWnd(params);
+    TMsg msg;
+    while (run.GetMsg(msg)) run.DispatchMsg(msg);
+    run.DestroyWindow(window);
+    run.Advance(500);
+    EXPECT_TRUE(run.Finish().empty());
+    // Frames at 0, 100, ... 1000 ms, every one with the window.
+    EXPECT_EQ(corners, std::vector<std::uint32_t>(11, kRed));
+}
+
+TEST(HeadlessRun, ARecordingThatCannotBeWrittenIsReported) {
+    HeadlessRun run(HeadlessOptions{}, std::nullopt, std::nullopt);
+    run.StartRecording("run.gif", std::make_unique<Unwritable>(), 10);
+    EXPECT_THAT(run.Finish(), ElementsAre("TAVISTEL_HEADLESS_RECORD: cannot write run.gif"));
+    EXPECT_TRUE(run.Finish().empty()); // said once
 }
 
 TEST(ScreenRecorder, TheWriterFollowsTheFileName) {

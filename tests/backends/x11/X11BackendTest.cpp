@@ -112,6 +112,59 @@ TEST_F(X11System, TheForegroundWithoutAWindowManagerIsTheFocus) {
     EXPECT_FALSE(System().SetForegroundWindow(theirs + 0x7777));
 }
 
+TEST_F(X11System, WithoutAWindowManagerAShownWindowTakesTheFocus) {
+    const HWND dialog = Show(WS_POPUP | WS_CAPTION, {0, 0, 50, 50});
+    System().Sync();
+    EXPECT_EQ(System().GetForegroundWindow(), dialog);
+    // Neither a child in another program's window nor a disabled window takes it.
+    const HWND pane = Peer().CreateWindow("Pane", "Pane", {100, 0, 200, 100});
+    Show(WS_CHILD, {0, 0, 50, 50}, pane);
+    Show(WS_POPUP | WS_DISABLED, {0, 100, 50, 150});
+    System().Sync();
+    EXPECT_EQ(System().GetForegroundWindow(), dialog);
+}
+
+// Without a window manager our top-most windows rise again over a window that another program
+// maps later; a window of ours that is not top-most, and a child in another program's window
+// (a preview pane, a screensaver daemon's window), keep their place.
+TEST_F(X11System, WithoutAWindowManagerTopMostWindowsStayAboveWindowsMappedLater) {
+    // Windows of one colour, which they paint again wherever they are exposed.
+    auto show = [this](DWORD style, const PixelRect& bounds, std::uint32_t colour, HWND parent,
+                       DWORD exStyle) {
+        WindowParams params;
+        params.Style = style | WS_VISIBLE;
+        params.ExStyle = exStyle;
+        params.Bounds = bounds;
+        params.Parent = parent;
+        params.Background = colour;
+        params.Proc = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            return System().DefaultWindowProc(window, message, wParam, lParam);
+        };
+        const HWND window = System().CreateWnd(params);
+        TakeAll();
+        return window;
+    };
+    const HWND pane = Peer().CreateWindow("Pane", "Pane", {300, 0, 400, 100});
+    show(WS_POPUP, {0, 0, 200, 200}, kRed, 0, WS_EX_TOPMOST);
+    show(WS_CHILD, {0, 0, 100, 100}, kGreen, pane, WS_EX_TOPMOST);
+    show(WS_POPUP, {150, 150, 250, 350}, kBlue, 0, 0); // shown later, still below the red one
+    System().Sync();
+    ASSERT_EQ(Peer().ScreenPixel(100, 100), kRed);
+    EXPECT_EQ(Peer().ScreenPixel(175, 175), kRed);
+    EXPECT_EQ(Peer().ScreenPixel(320, 60), kGreen);
+
+    Peer().CreateWindow("Later", "Later", {50, 50, 350, 300}); // white, over all three
+    for (int step = 0; step < 50 && Peer().ScreenPixel(199, 199) != kRed; ++step) {
+        System().WaitMsg(100);
+        TakeAll();
+        System().Sync();
+    }
+    EXPECT_EQ(Peer().ScreenPixel(100, 100), kRed);
+    EXPECT_EQ(Peer().ScreenPixel(199, 199), kRed);
+    EXPECT_EQ(Peer().ScreenPixel(320, 60), 0xFFFFFFu);
+    EXPECT_EQ(Peer().ScreenPixel(160, 270), 0xFFFFFFu);
+}
+
 TEST_F(X11System, TheForegroundUnderAWindowManagerIsItsActiveWindow) {
     const HWND theirs = Peer().CreateWindow("Theirs", "Theirs", {0, 100, 50, 150});
     Peer().PretendWindowManager(theirs);

@@ -1,5 +1,6 @@
 #include "tests/backends/x11/X11Fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -195,6 +196,28 @@ TEST_F(X11RealInput, ADisabledChildPassesTheMouseToItsParent) {
     EXPECT_EQ(ButtonsAndKeys(input, parent, {30, 15}),
               (std::vector<Seen>{{WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}}));
     for (const TMsg& msg : input) EXPECT_EQ(PointFromParam(msg.lParam), (PixelPoint{30, 15}));
+}
+
+// As a window manager would do it: the window clicked takes the keys.
+TEST_F(X11RealInput, WithoutAWindowManagerAClickFocusesTheWindowClicked) {
+    const HWND dialog = Show(WS_POPUP | WS_CAPTION, {100, 100, 300, 200});
+    const HWND button = Show(WS_CHILD, {10, 10, 60, 40}, dialog);
+    ASSERT_NE(button, 0u);
+    const HWND theirs = Peer().CreateWindow("Other", "Other", {400, 100, 500, 200});
+    Xdotool("windowfocus --sync " + std::to_string(theirs));
+    ASSERT_EQ(System().GetForegroundWindow(), theirs);
+    Xdotool("mousemove 120 120 click 1"); // on the child: its top-level window takes the focus
+    TakeInputUntil(WM_LBUTTONUP);
+    System().Sync();
+    EXPECT_EQ(System().GetForegroundWindow(), dialog);
+    // X gives a key to the window of the focused one under the pointer: off the child.
+    Xdotool("mousemove 250 150 key Return");
+    const std::vector<TMsg> input = TakeInputUntil(WM_KEYUP);
+    const auto key = std::find_if(input.begin(), input.end(),
+                                  [](const TMsg& msg) { return msg.message == WM_KEYDOWN; });
+    ASSERT_NE(key, input.end());
+    EXPECT_EQ(key->hwnd, dialog);
+    EXPECT_EQ(key->wParam, VK_RETURN);
 }
 
 TEST_F(X11RealInput, AFullScreenTopMostWindowTakesEveryKeyAndMove) {

@@ -10,6 +10,11 @@
 #                pixels are checked in the test window), and the program ends with 0 when that
 #                window destroys it
 #   configure    /c shows the dialog; Enter ends the program with 0
+#   keys         /c: Escape, Space (on the focused OK button) and Alt+F4 each end it with 0
+#   quit         /c started while the pane program has the foreground: its window is disabled
+#                while the dialog is open; WM_QUIT posted to the dialog by another program ends
+#                the program with 0 and leaves that window enabled
+#   test-alt-f4  /q: Alt+F4 ends the program with 0
 #   password     /a with a window handle: the program ends with 0; where wine's MPR.DLL has
 #                "PwdChangePasswordA" (a stub that only notes its call), it was called for the
 #                key "SCRSAVE" with that window
@@ -28,6 +33,14 @@ start_saver() {
     wine "$scr" "$@" >/dev/null 2>&1 &
     saver_pid=$!
 }
+# Asks the pane program whether its window takes input; true when it answers $1.
+pane_says() {
+    local answer=""
+    echo enabled >&"${PANE[1]}"
+    read -r -t 5 answer <&"${PANE[0]}" || return 1
+    echo "${answer%$'\r'}" >"$work/answer.txt"
+    [ "${answer%$'\r'}" = "$1" ]
+}
 # Asks the pane program what it holds; true when it answers $1.
 pane_holds() {
     saver_ended && fail "the program ended early"
@@ -38,6 +51,19 @@ pane_holds() {
     [ "${answer%$'\r'}" = "$1" ]
 }
 window_named() { xdotool search --name "$1" >"$work/window" 2>/dev/null; }
+# Gives the keyboard focus to the first window named $1 once it exists.
+focus_window() {
+    wait_until window_named "$1" || fail "no window named $1"
+    xdotool windowactivate --sync "$(head -n 1 "$work/window")" 2>/dev/null ||
+        xdotool windowfocus --sync "$(head -n 1 "$work/window")"
+}
+start_pane() {
+    coproc PANE { exec wine "$preview_pane" 2>/dev/null; }
+    other_pid=$PANE_PID
+    pane=""
+    read -r -t "$limit" pane <&"${PANE[0]}" || fail "the pane program did not start"
+    pane=${pane%$'\r'}
+}
 # White 152 x 112 with the icon twice its size at (44, 24); its white surround is transparent.
 convert -size 152x112 xc:white \( "$pictures/icon.bmp" -filter point -resize 200% \) \
     -geometry +44+24 -composite -depth 8 "ppm:$work/preview.ppm"
@@ -50,11 +76,7 @@ case "$case_name" in
         expect_saver_exit_0 "WM_CLOSE"
         ;;
     preview)
-        coproc PANE { exec wine "$preview_pane" 2>/dev/null; }
-        other_pid=$PANE_PID
-        pane=""
-        read -r -t "$limit" pane <&"${PANE[0]}" || fail "the pane program did not start"
-        pane=${pane%$'\r'}
+        start_pane
         start_saver /p "$pane"
         echo "no answer" >"$work/child.txt"
         wait_until pane_holds "child 152 112 child visible disabled" ||
@@ -69,18 +91,37 @@ case "$case_name" in
         ;;
     configure)
         start_saver /c
-        wait_until window_named '^About\.\.\.$' || fail "no window captioned About..."
-        xdotool windowactivate --sync "$(head -n 1 "$work/window")" 2>/dev/null ||
-            xdotool windowfocus --sync "$(head -n 1 "$work/window")"
+        focus_window '^About\.\.\.$'
         xdotool key Return
         expect_saver_exit_0 "Enter"
         ;;
+    keys)
+        for key in Escape space alt+F4; do
+            start_saver /c
+            focus_window '^About\.\.\.$'
+            xdotool key "$key"
+            expect_saver_exit_0 "$key"
+        done
+        ;;
+    quit)
+        start_pane
+        start_saver /c
+        wait_until window_named '^About\.\.\.$' || fail "no window captioned About..."
+        echo "no answer" >"$work/answer.txt"
+        wait_until pane_says disabled || fail "the pane's window was not disabled: $(cat "$work/answer.txt")"
+        wine "$preview_pane" quit-about || fail "WM_QUIT could not be posted"
+        expect_saver_exit_0 "WM_QUIT"
+        pane_says enabled || fail "the pane's window stayed disabled: $(cat "$work/answer.txt")"
+        ;;
+    test-alt-f4)
+        start_saver /q
+        expect_screen_part 152x112+0+0 "$work/preview.ppm" "the test window"
+        focus_window '^VemtraSaver$'
+        xdotool key alt+F4
+        expect_saver_exit_0 "Alt+F4"
+        ;;
     password)
-        coproc PANE { exec wine "$preview_pane" 2>/dev/null; }
-        other_pid=$PANE_PID
-        pane=""
-        read -r -t "$limit" pane <&"${PANE[0]}" || fail "the pane program did not start"
-        pane=${pane%$'\r'}
+        start_pane
         status=0
         WINEDEBUG=fixme+mpr timeout "$limit" wine "$scr" /a "$pane" >/dev/null \
             2>"$work/stderr" || status=$?

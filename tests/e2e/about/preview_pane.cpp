@@ -1,13 +1,16 @@
 // Stands in for the display settings in the end-to-end tests under wine.
 // Usage: preview_pane
-//   The preview pane: a 152 x 112 window at (40, 30) of the screen. Prints its handle once it
-//   exists. For each line "child" on its standard input it prints what it holds of the preview
-//   window ("VemtraPreviewClass", "VemtraSaver"): "child WIDTH HEIGHT STYLES" with the styles
-//   among "child", "visible" and "disabled", or "none". When its standard input ends it
-//   destroys the window (and with it the preview inside), prints "gone" and exits. It gives up
-//   by itself after two minutes.
+//   The preview pane: a 152 x 112 window at (40, 30) of the screen, in the foreground. Prints
+//   its handle once it exists. For each line "child" on its standard input it prints what it
+//   holds of the preview window ("VemtraPreviewClass", "VemtraSaver"): "child WIDTH HEIGHT
+//   STYLES" with the styles among "child", "visible" and "disabled", or "none"; for each line
+//   "enabled" it prints whether its window takes input ("enabled" or "disabled"). When its
+//   standard input ends it destroys the window (and with it the preview inside), prints "gone"
+//   and exits. It gives up by itself after two minutes.
 // Usage: preview_pane close
 //   Posts WM_CLOSE to the preview window; exit code 1 when there is none.
+// Usage: preview_pane quit-about
+//   Posts WM_QUIT to the About dialog ("About..."); exit code 1 when there is none.
 #define WIN32_LEAN_AND_MEAN
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,7 @@ namespace {
 
 constexpr UINT kInputEnded = WM_APP;
 constexpr UINT kReportChild = WM_APP + 1;
+constexpr UINT kReportEnabled = WM_APP + 2;
 constexpr UINT kGiveUpMs = 120000;
 constexpr const wchar_t* kPreviewClass = L"VemtraPreviewClass";
 constexpr const wchar_t* kPreviewTitle = L"VemtraSaver";
@@ -31,6 +35,11 @@ LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 int ClosePreview() {
     const HWND preview = FindWindowW(kPreviewClass, kPreviewTitle);
     return preview && PostMessageW(preview, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
+int QuitAbout() {
+    const HWND about = FindWindowW(nullptr, L"About...");
+    return about && PostMessageW(about, WM_QUIT, 0, 0) ? 0 : 1;
 }
 
 void ReportChild(HWND pane) {
@@ -54,6 +63,7 @@ void ReportChild(HWND pane) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "close") == 0) return ClosePreview();
+    if (argc > 1 && std::strcmp(argv[1], "quit-about") == 0) return QuitAbout();
     WNDCLASSEXW paneClass{};
     paneClass.cbSize = sizeof(paneClass);
     paneClass.lpfnWndProc = PaneProc;
@@ -64,6 +74,7 @@ int main(int argc, char** argv) {
                                       WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 40, 30, 152, 112,
                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!pane) return 1;
+    SetForegroundWindow(pane);
     std::printf("%lld\n", static_cast<long long>(reinterpret_cast<INT_PTR>(pane)));
     std::fflush(stdout);
 
@@ -73,6 +84,8 @@ int main(int argc, char** argv) {
         while (std::fgets(line, sizeof line, stdin))
             if (std::strncmp(line, "child", 5) == 0)
                 PostThreadMessageW(mainThread, kReportChild, 0, 0);
+            else if (std::strncmp(line, "enabled", 7) == 0)
+                PostThreadMessageW(mainThread, kReportEnabled, 0, 0);
         PostThreadMessageW(mainThread, kInputEnded, 0, 0);
     });
     watcher.detach();
@@ -82,6 +95,11 @@ int main(int argc, char** argv) {
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (msg.hwnd == nullptr && msg.message == kReportChild) {
             ReportChild(pane);
+            continue;
+        }
+        if (msg.hwnd == nullptr && msg.message == kReportEnabled) {
+            std::printf("%s\n", IsWindowEnabled(pane) ? "enabled" : "disabled");
+            std::fflush(stdout);
             continue;
         }
         if (msg.hwnd == nullptr && (msg.message == kInputEnded || msg.message == WM_TIMER)) {

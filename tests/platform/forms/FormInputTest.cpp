@@ -91,6 +91,29 @@ TEST_F(FormInputTest, EnterClicksTheFocusedButtonOrElseTheDefaultOne) {
     EXPECT_EQ(Form->ActiveControl(), Form->butOther);
 }
 
+TEST_F(FormInputTest, SpaceClicksTheFocusedButtonWhenItComesUp) {
+    Key(VK_SPACE);
+    Pump();
+    EXPECT_EQ(Form->ModalResult(), mrNone); // pushed in, not clicked yet
+    Key(VK_SPACE, false);
+    Pump();
+    EXPECT_EQ(Form->ModalResult(), mrOk);
+    Type(VK_TAB);
+    Type(VK_SPACE); // the other button, which has the focus now
+    // Space that comes up after the focus moved on clicks nothing; Alt+Space is the system's.
+    Key(VK_SPACE);
+    Type(VK_TAB);
+    Key(VK_SPACE, false);
+    Key(VK_MENU);
+    Type(VK_SPACE);
+    Key(VK_MENU, false);
+    Pump();
+    std::vector<std::string> clicks;
+    for (const std::string& line : Form->Log)
+        if (line.ends_with("Click")) clicks.push_back(line);
+    EXPECT_THAT(clicks, ElementsAre("butOKClick", "butOtherClick"));
+}
+
 TEST_F(FormInputTest, EscapeReachesTheFocusedButtonAsACharacter) {
     Type(VK_ESCAPE);
     EXPECT_THAT(Form->Log, ElementsAre("KeyDown frmTest 27", "KeyDown butOK 27",

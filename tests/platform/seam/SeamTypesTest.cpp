@@ -78,13 +78,13 @@ TEST(PixelBuffer, CopiesAreClippedOnEverySide) {
 }
 
 TEST(EntryPoint, AMissingEntryPointIsEmptyAndCannotBeCalled) {
+    using Answer = BOOL(HWND);
     EXPECT_FALSE(EntryPoint());
     EXPECT_FALSE(EntryPoint::FromAddress(0));
-    EXPECT_FALSE(EntryPoint::FromFunction(std::function<VerifyScreenSavePwdProc>()));
-    EXPECT_THROW(EntryPoint().Call<VerifyScreenSavePwdProc>(HWND{1}), std::bad_function_call);
-    const EntryPoint answer =
-        EntryPoint::FromFunction<VerifyScreenSavePwdProc>([](HWND w) { return BOOL(w + 1); });
-    EXPECT_EQ(answer.Call<VerifyScreenSavePwdProc>(HWND{41}), 42);
+    EXPECT_FALSE(EntryPoint::FromFunction(std::function<Answer>()));
+    EXPECT_THROW(EntryPoint().Call<Answer>(HWND{1}), std::bad_function_call);
+    const EntryPoint answer = EntryPoint::FromFunction<Answer>([](HWND w) { return BOOL(w + 1); });
+    EXPECT_EQ(answer.Call<Answer>(HWND{41}), 42);
 }
 
 TEST(MessageParams, PointsTravelAsSigned16BitHalves) {
