@@ -64,7 +64,9 @@ void TSprite::Place(int X, int Y, int Z, int NewFrameIndex, bool NewVisible) {
     TFrame* newFrame = Visible() && frameIndex_ != -1 ? &Frame(frameIndex_) : nullptr;
 
     if (!plotmode_.Contains(TPlot::BufferBackground)) {
-        // Nothing is erased: the old picture stays where it was.
+        // Nothing is erased: the old picture stays where it was. On a box it goes into the
+        // box's picture, which what a batch has gathered so far must not show yet.
+        if (spriteBox_ && newFrame) spriteBox_->ComposeGathered();
         if (newFrame && canvas) PlotFrame(*newFrame, *canvas, GetX(), GetY());
     } else if (canvas) {
         const TRect oldRect = oldFrame ? FrameRect(oldX, oldY, *oldFrame) : TRect{};
