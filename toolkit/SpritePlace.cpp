@@ -47,6 +47,10 @@ void TSprite::Place(int X, int Y, int Z, int NewFrameIndex, bool NewVisible) {
     OnMove3D(this, X, Y, Z);
     if (freePending_) return;
     TCanvas* canvas = TargetCanvas();
+    // Without its background buffer a sprite on a box changes the stage (its place, and the
+    // box's picture that it draws on) without asking for a redraw: what an update batch has
+    // gathered so far is drawn first, from the stage as it stands before.
+    if (spriteBox_ && !plotmode_.Contains(TPlot::BufferBackground)) spriteBox_->ComposeGathered();
 
     const bool oldVisible = Visible();
     TVSprite::SetVisible(NewVisible);
@@ -64,9 +68,7 @@ void TSprite::Place(int X, int Y, int Z, int NewFrameIndex, bool NewVisible) {
     TFrame* newFrame = Visible() && frameIndex_ != -1 ? &Frame(frameIndex_) : nullptr;
 
     if (!plotmode_.Contains(TPlot::BufferBackground)) {
-        // Nothing is erased: the old picture stays where it was. On a box it goes into the
-        // box's picture, which what a batch has gathered so far must not show yet.
-        if (spriteBox_ && newFrame) spriteBox_->ComposeGathered();
+        // Nothing is erased: the old picture stays where it was.
         if (newFrame && canvas) PlotFrame(*newFrame, *canvas, GetX(), GetY());
     } else if (canvas) {
         const TRect oldRect = oldFrame ? FrameRect(oldX, oldY, *oldFrame) : TRect{};
