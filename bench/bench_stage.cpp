@@ -1,19 +1,31 @@
-// The stage's speed on the headless backend, for bench/run_stage.py to set beside pygame:
-// - MoveAll/N: a 1024 x 768 stage with N visible 32 x 32 colour-keyed sprites, each moved one
-//   pixel a frame through SetX; one iteration is one frame.
+// The stage's speed on the headless backend, beside SDL2 in the same run, for
+// bench/run_stage.py to set beside pygame as well:
+// - MoveAll/N/Shown/Batch: a 1024 x 768 stage with N visible 32 x 32 colour-keyed sprites,
+//   each moved one pixel a frame through SetX; one iteration is one frame. Shown 0 draws on a
+//   form without a window, whose store is the last copy; Shown 1 on a shown form, whose
+//   backing store the headless backend copies onto its virtual screen. Batch 1 moves all
+//   sprites of a frame in one update batch of the box.
+// - SdlFullRedraw/N: the same frames as a C programmer would draw them with SDL2: every frame
+//   the whole background, then every sprite with an RLE colour-keyed blit, in depth order.
+// - CheckHits/N: the pixel hit test of one sprite among N that stand where the pygame peer's
+//   stand.
 // - RedrawRect/Side/N/BoxWidth: one redraw request of Side x Side pixels over N sprites, on a
 //   box of BoxWidth x (BoxWidth * 3 / 4) whose sprites all stand in its top-left 512 x 384, so
 //   that only the box's size differs between boxes.
 // - PixelHit/Hit: the pixel test of two 200 x 100 masks with a 150 x 80 overlap, whose only
 //   opaque pixel in common is the last one (Hit 1) or that have none (Hit 0).
 #include "backends/headless/HeadlessBackend.h"
+#include "bench/RatioReporter.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "toolkit/MaskOverlap.h"
 #include "toolkit/Spritbox.h"
 #include "toolkit/Spriteob.h"
 
+#include <SDL.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -21,26 +33,55 @@
 namespace tav {
 namespace {
 
+constexpr int ScreenWidth = 1024;
+constexpr int ScreenHeight = 768;
 constexpr int SpriteSize = 32;
+constexpr TColor DiscColors[] = {clRed, clLime, clBlue, clYellow, clFuchsia, clAqua};
 
-// A disc of one colour on black, which the sprite's transparent colour leaves out.
-std::unique_ptr<TBitmap> Disc(TColor Color) {
-    auto picture = std::make_unique<TBitmap>();
-    picture->SetSize(SpriteSize, SpriteSize);
+// Whether (x, y) of a sprite is inside its disc; the rest is black, the transparent colour.
+bool InDisc(int X, int Y) {
     const int centre = SpriteSize / 2;
-    for (int y = 0; y < SpriteSize; ++y)
-        for (int x = 0; x < SpriteSize; ++x) {
-            const int dx = x - centre, dy = y - centre;
-            if (dx * dx + dy * dy < centre * centre) picture->Canvas().SetPixel(x, y, Color);
-        }
-    return picture;
+    const int dx = X - centre, dy = Y - centre;
+    return dx * dx + dy * dy < centre * centre;
 }
 
-// A form filled by a box whose picture is a pattern, with Count sprites at random places in
-// Area that share one frame list.
+std::uint32_t BackgroundPixel(int X, int Y) {
+    return static_cast<std::uint32_t>((X * 7) ^ (Y * 13)) & 0x7F7F7F;
+}
+
+// Where the sprites of a frame stand: at random (Area), or spread by a formula that the pygame
+// peer of CheckHits uses too.
+struct TPlacement {
+    int X, Y, Z, Frame;
+};
+
+std::vector<TPlacement> AtRandom(int Count, const TRect& Area) {
+    std::mt19937 random(5);
+    auto uniform = [&](int Low, int High) {
+        return std::uniform_int_distribution<int>(Low, High)(random);
+    };
+    std::vector<TPlacement> placements;
+    for (int i = 0; i < Count; ++i) {
+        const int x = uniform(Area.Left, Area.Right - SpriteSize);
+        const int y = uniform(Area.Top, Area.Bottom - SpriteSize);
+        const int z = uniform(0, 9);
+        placements.push_back({x, y, z, uniform(0, 5)});
+    }
+    return placements;
+}
+
+std::vector<TPlacement> Spread(int Count) {
+    std::vector<TPlacement> placements;
+    for (int i = 0; i < Count; ++i)
+        placements.push_back({i * 7919 % (ScreenWidth - SpriteSize),
+                              i * 6271 % (ScreenHeight - SpriteSize), i % 10, i % 6});
+    return placements;
+}
+
+// A form filled by a box whose picture is a pattern, with sprites that share one frame list.
 class TStage {
 public:
-    TStage(int Width, int Height, int Count, const TRect& Area, bool Shown = true)
+    TStage(int Width, int Height, const std::vector<TPlacement>& Placements, bool Shown = true)
         : system_(Options(Width, Height)), app_(system_) {
         app_.Initialize();
         form_ = new TForm(&app_);
@@ -52,31 +93,31 @@ public:
         picture.SetSize(Width, Height);
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x)
-                picture.MutableImage().Pixels[picture.Image().Offset(x, y)] =
-                    static_cast<std::uint32_t>((x * 7) ^ (y * 13)) & 0x7F7F7F;
+                picture.MutableImage().Pixels[picture.Image().Offset(x, y)] = BackgroundPixel(x, y);
         picture.Changed();
         box_->SetParent(form_);
         if (Shown) form_->Show();
         app_.ProcessMessages();
 
-        std::mt19937 random(5);
-        auto uniform = [&](int Low, int High) {
-            return std::uniform_int_distribution<int>(Low, High)(random);
-        };
         auto* first = new TSprite(form_);
-        for (TColor color : {clRed, clLime, clBlue, clYellow, clFuchsia, clAqua})
-            first->FrameList()->AddPicture("disc", *Disc(color));
-        for (int i = 0; i < Count; ++i) {
-            TSprite* sprite = i == 0 ? first : TSprite::CreateCopy(*first);
+        for (TColor color : DiscColors) {
+            TBitmap disc;
+            disc.SetSize(SpriteSize, SpriteSize);
+            for (int y = 0; y < SpriteSize; ++y)
+                for (int x = 0; x < SpriteSize; ++x)
+                    if (InDisc(x, y)) disc.Canvas().SetPixel(x, y, color);
+            first->FrameList()->AddPicture("disc", disc);
+        }
+        for (const TPlacement& p : Placements) {
+            TSprite* sprite = sprites_.empty() ? first : TSprite::CreateCopy(*first);
             sprite->SetSpriteBox(box_);
-            sprite->Place(uniform(Area.Left, Area.Right - SpriteSize),
-                          uniform(Area.Top, Area.Bottom - SpriteSize), uniform(0, 9), uniform(0, 5),
-                          true);
+            sprite->Place(p.X, p.Y, p.Z, p.Frame, true);
             sprites_.push_back(sprite);
         }
     }
 
     TSpriteBox& Box() { return *box_; }
+    TForm& Form() { return *form_; }
     const std::vector<TSprite*>& Sprites() const { return sprites_; }
 
 private:
@@ -93,26 +134,117 @@ private:
     std::vector<TSprite*> sprites_;
 };
 
+void MoveEverySprite(const std::vector<TSprite*>& Sprites) {
+    for (TSprite* sprite : Sprites) {
+        const int x = sprite->GetX() + 1;
+        sprite->SetX(x > ScreenWidth - SpriteSize ? 0 : x);
+    }
+}
+
 void MoveAll(benchmark::State& State) {
     const int count = static_cast<int>(State.range(0));
-    TStage stage(1024, 768, count, Rect(0, 0, 1024, 768), State.range(1) != 0);
-    for (auto _ : State)
-        for (TSprite* sprite : stage.Sprites()) {
-            const int x = sprite->GetX() + 1;
-            sprite->SetX(x > 1024 - SpriteSize ? 0 : x);
+    const bool batched = State.range(2) != 0;
+    TStage stage(ScreenWidth, ScreenHeight,
+                 AtRandom(count, Rect(0, 0, ScreenWidth, ScreenHeight)), State.range(1) != 0);
+    for (auto _ : State) {
+        if (batched) {
+            TSpriteBox::TUpdateBatch batch(stage.Box());
+            MoveEverySprite(stage.Sprites());
+        } else {
+            MoveEverySprite(stage.Sprites());
         }
+    }
     State.SetItemsProcessed(State.iterations()); // frames
 }
 BENCHMARK(MoveAll)
-    ->ArgNames({"N", "Shown"})
-    ->ArgsProduct({{100, 1000}, {0, 1}})
+    ->ArgNames({"N", "Shown", "Batch"})
+    ->ArgsProduct({{100, 1000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// --- The SDL2 peer: a full redraw every frame ----------------------------------------------
+
+struct TSdlSprite {
+    SDL_Surface* Image;
+    int X, Y, Z;
+};
+
+SDL_Surface* SdlDisc(const SDL_PixelFormat* Format, TColor Color) {
+    SDL_Surface* disc = SDL_CreateRGBSurfaceWithFormat(0, SpriteSize, SpriteSize, 32, Format->format);
+    const std::uint32_t ink = SDL_MapRGB(Format, Color & 0xFF, (Color >> 8) & 0xFF, Color >> 16);
+    for (int y = 0; y < SpriteSize; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(disc->pixels) +
+                                                     y * disc->pitch);
+        for (int x = 0; x < SpriteSize; ++x) row[x] = InDisc(x, y) ? ink : SDL_MapRGB(Format, 0, 0, 0);
+    }
+    SDL_SetColorKey(disc, SDL_TRUE, SDL_MapRGB(Format, 0, 0, 0));
+    SDL_SetSurfaceRLE(disc, 1);
+    return disc;
+}
+
+void SdlFullRedraw(benchmark::State& State) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        State.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("stage", 0, 0, ScreenWidth, ScreenHeight, SDL_WINDOW_HIDDEN);
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    SDL_Surface* background =
+        SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, screen->format->format);
+    for (int y = 0; y < ScreenHeight; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(background->pixels) +
+                                                     y * background->pitch);
+        for (int x = 0; x < ScreenWidth; ++x) row[x] = BackgroundPixel(x, y);
+    }
+    std::vector<SDL_Surface*> discs;
+    for (TColor color : DiscColors) discs.push_back(SdlDisc(screen->format, color));
+    std::vector<TSdlSprite> sprites;
+    for (const TPlacement& p :
+         AtRandom(static_cast<int>(State.range(0)), Rect(0, 0, ScreenWidth, ScreenHeight)))
+        sprites.push_back({discs[static_cast<std::size_t>(p.Frame)], p.X, p.Y, p.Z});
+    // Farther first; equals in the order they came, as the stage keeps them.
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const TSdlSprite& A, const TSdlSprite& B) { return A.Z > B.Z; });
+    for (auto _ : State) {
+        SDL_BlitSurface(background, nullptr, screen, nullptr);
+        for (TSdlSprite& sprite : sprites) {
+            sprite.X = sprite.X + 1 > ScreenWidth - SpriteSize ? 0 : sprite.X + 1;
+            SDL_Rect at{sprite.X, sprite.Y, SpriteSize, SpriteSize};
+            SDL_BlitSurface(sprite.Image, nullptr, screen, &at);
+        }
+        SDL_UpdateWindowSurface(window);
+    }
+    State.SetItemsProcessed(State.iterations()); // frames
+    for (SDL_Surface* disc : discs) SDL_FreeSurface(disc);
+    SDL_FreeSurface(background);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+BENCHMARK(SdlFullRedraw)->ArgName("N")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// --- Hits and redraw requests ----------------------------------------------------------------
+
+void CheckHits(benchmark::State& State) {
+    const int count = static_cast<int>(State.range(0));
+    std::vector<TPlacement> placements = Spread(count - 1);
+    // The sprite that tests itself, near the middle, in front.
+    placements.push_back({ScreenWidth / 2 - 16, ScreenHeight / 2 - 16, -1, 0});
+    TStage stage(ScreenWidth, ScreenHeight, placements, false);
+    TSprite& probe = *stage.Sprites().back();
+    int hits = 0;
+    probe.SetHitTest(THitTest::htPixel);
+    probe.OnHit = [&](TObject*, TSprite*) { ++hits; };
+    for (auto _ : State) probe.CheckHits();
+    State.counters["hits"] = static_cast<double>(hits) / static_cast<double>(State.iterations());
+}
+BENCHMARK(CheckHits)->ArgName("N")->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void RedrawRectCost(benchmark::State& State) {
     const int side = static_cast<int>(State.range(0));
     const int count = static_cast<int>(State.range(1));
     const int width = static_cast<int>(State.range(2));
-    TStage stage(width, width * 3 / 4, count, Rect(0, 0, 512, 384));
+    TStage stage(width, width * 3 / 4, AtRandom(count, Rect(0, 0, 512, 384)));
     const TRect area = Rect(200, 150, 200 + side, 150 + side);
     for (auto _ : State) stage.Box().RedrawRect(area, 0);
     State.SetItemsProcessed(State.iterations() * side * side); // pixels
@@ -143,4 +275,13 @@ BENCHMARK(PixelHit)->Arg(1)->Arg(0);
 } // namespace
 } // namespace tav
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<tav::TRatioTarget> targets;
+    for (const char* n : {"100", "1000"}) {
+        const std::string sdl = std::string("SdlFullRedraw/N:") + n;
+        const std::string ours = std::string("MoveAll/N:") + n;
+        targets.push_back({ours + "/Shown:0/Batch:1", sdl, 1.0});
+        targets.push_back({ours + "/Shown:1/Batch:1", sdl, 0.8});
+    }
+    return tav::RunWithRatios(argc, argv, std::move(targets));
+}

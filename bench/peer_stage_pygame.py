@@ -5,6 +5,11 @@
   the display; frames per second.
 - pixel_hit/1 and /0: Mask.overlap of two 200 x 100 masks with a 150 x 80 overlap whose only
   common pixel is the last one, or that have none; microseconds a call.
+- check_hits/N: spritecollide(..., collide_mask) of one sprite among N that stand where
+  bench_stage's CheckHits puts them, with their masks made beforehand; microseconds a call, and
+  the number of hits (check_hits/N/hits).
+
+Times are CPU time (time.process_time), the median of several repeats.
 
 Runs on the dummy video driver; prints one JSON object. Run it with the system's Python,
 which has Debian's python3-pygame: /usr/bin/python3 bench/peer_stage_pygame.py
@@ -13,6 +18,7 @@ which has Debian's python3-pygame: /usr/bin/python3 bench/peer_stage_pygame.py
 import json
 import os
 import random
+import statistics
 import sys
 import time
 import timeit
@@ -38,11 +44,21 @@ def background():
 
 
 def disc(colour):
+    """The disc of bench_stage: the pixels nearer to the centre than 16, on black."""
     image = pygame.Surface((SIZE, SIZE))
     image.fill((0, 0, 0))
-    pygame.draw.circle(image, colour, (SIZE // 2, SIZE // 2), SIZE // 2)
+    centre = SIZE // 2
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if (x - centre) ** 2 + (y - centre) ** 2 < centre * centre:
+                image.set_at((x, y), colour)
     image.set_colorkey((0, 0, 0))
     return image.convert()
+
+
+def per_call_us(timer, number):
+    """CPU microseconds a call: the median of five repeats."""
+    return statistics.median(timer.repeat(number=number, repeat=5)) / number * 1e6
 
 
 class Disc(pygame.sprite.DirtySprite):
@@ -93,11 +109,32 @@ def pixel_hit(hit):
         b.set_at((149, 79), 1)
     if (a.overlap(b, (50, 20)) is not None) != hit:
         raise SystemExit("pixel_hit: wrong answer")
-    number = 200000
-    timer = timeit.Timer("overlap(b, offset)",
+    timer = timeit.Timer("overlap(b, offset)", timer=time.process_time,
                          globals={"overlap": a.overlap, "b": b, "offset": (50, 20)})
-    best = min(timer.repeat(number=number, repeat=5))
-    return best / number * 1e6
+    return per_call_us(timer, 200000)
+
+
+def check_hits(count):
+    images = [disc(c) for c in COLOURS]
+    masks = [pygame.mask.from_surface(image) for image in images]
+
+    def sprite(image, mask, x, y):
+        s = pygame.sprite.Sprite()
+        s.image, s.mask = image, mask
+        s.rect = image.get_rect(topleft=(x, y))
+        return s
+
+    group = pygame.sprite.Group()
+    for i in range(count - 1):
+        group.add(sprite(images[i % 6], masks[i % 6], i * 7919 % (WIDTH - SIZE),
+                         i * 6271 % (HEIGHT - SIZE)))
+    probe = sprite(images[0], masks[0], WIDTH // 2 - 16, HEIGHT // 2 - 16)
+    collide = pygame.sprite.collide_mask
+    hits = len(pygame.sprite.spritecollide(probe, group, False, collide))
+    timer = timeit.Timer("spritecollide(probe, group, False, collide)", timer=time.process_time,
+                         globals={"spritecollide": pygame.sprite.spritecollide, "probe": probe,
+                                  "group": group, "collide": collide})
+    return per_call_us(timer, 200), hits
 
 
 def main():
@@ -109,6 +146,8 @@ def main():
         "pixel_hit/1": pixel_hit(True),
         "pixel_hit/0": pixel_hit(False),
     }
+    # After move_all, which sets the display mode that converting surfaces needs.
+    results["check_hits/1000"], results["check_hits/1000/hits"] = check_hits(1000)
     print(json.dumps(results))
 
 

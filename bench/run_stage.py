@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
-"""Sets the stage's speed beside pygame's, both measured in this run.
+"""Sets the stage's speed beside SDL2's and pygame's, all measured in this run.
 
-Runs bench_stage (Google Benchmark, CPU time) and bench/peer_stage_pygame.py (Debian's
-python3-pygame on the dummy video driver) in turn, several rounds, and prints the median of
-each figure with its ratio and target:
-  frames per second moving 100 and 1,000 sprites   ours / pygame   target >= 1.0
-  pixel test of two 200 x 100 masks, hit and miss  pygame / ours   target >= 1.0
+Runs bench_stage (Google Benchmark, CPU time: ours and the SDL2 full-redraw loop, in random
+order, three repetitions each) and bench/peer_stage_pygame.py (Debian's python3-pygame on the
+dummy video driver, CPU time) in turn, several rounds, and prints the median of each figure
+over the rounds with its range (lowest to highest), each ratio and its target:
+  moving 100 and 1,000 sprites a frame in an update batch, on a form    / SDL2   >= 1.0
+  the same, shown on the headless screen                              / SDL2   >= 0.8
+  moving 1,000 sprites without a batch, on a form                     / pygame >= 1.0
+  the hit test of one sprite among 1,000 (pixels)                pygame / ours   >= 1.0
+  the pixel test of two 200 x 100 masks, hit and miss            pygame / ours   >= 1.0
 and how one redraw request's cost follows its area and the sprites, not the box's size.
 
-pygame's dummy driver shows nothing: its display surface is the last copy. The like case of
-ours draws on a form without a window, whose store is the last copy ("form"); with a window,
-the headless backend also copies each request into the window's backing store and onto its
-virtual screen ("shown"), which is reported beside it.
+pygame's dummy driver and SDL2's show nothing: their display surfaces are the last copy. The
+like case of ours draws on a form without a window ("form"); with a window the headless
+backend also copies each update onto its virtual screen ("shown").
 
-Usage: bench/run_stage.py [BENCH_STAGE] [ROUNDS]   (default build/linux/bench/bench_stage, 3)
+Usage: bench/run_stage.py [BENCH_STAGE] [ROUNDS]   (default build/linux/bench/bench_stage, 5)
 """
 
 import json
@@ -27,12 +30,19 @@ PYTHON = "/usr/bin/python3"  # the system's Python, which has python3-pygame
 
 
 def ours(binary):
-    out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_min_time=0.5"],
+    """Seconds of CPU time per iteration of each benchmark: the median of its repetitions."""
+    out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_min_time=0.3",
+                          "--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true",
+                          "--benchmark_report_aggregates_only=true"],
                          check=True, capture_output=True, text=True).stdout
     figures = {}
     for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
         seconds = b["cpu_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
-        figures[b["name"]] = seconds
+        figures[b["run_name"]] = seconds
+        if "hits" in b:
+            figures[b["run_name"] + "/hits"] = b["hits"]
     return figures
 
 
@@ -42,37 +52,79 @@ def peer():
     return json.loads(out)
 
 
+class Rounds:
+    def __init__(self):
+        self.values = {}
+
+    def add(self, key, value):
+        self.values.setdefault(key, []).append(value)
+
+    def median(self, key):
+        return statistics.median(self.values[key])
+
+    def range(self, key):
+        return min(self.values[key]), max(self.values[key])
+
+
 def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         HERE, "..", "build", "linux", "bench", "bench_stage")
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-    mine, theirs = [], []
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    fps = Rounds()  # frames per second, or microseconds a call for the tests
+    ratios = Rounds()
     for _ in range(rounds):
-        mine.append(ours(binary))
-        theirs.append(peer())
+        mine = ours(binary)
+        theirs = peer()
+        for n in (100, 1000):
+            sdl = 1 / mine[f"SdlFullRedraw/N:{n}"]
+            fps.add(f"sdl/{n}", sdl)
+            fps.add(f"pygame/{n}", theirs[f"move_all/{n}"])
+            for shown in (0, 1):
+                for batch in (0, 1):
+                    key = f"MoveAll/N:{n}/Shown:{shown}/Batch:{batch}"
+                    fps.add(key, 1 / mine[key])
+                    ratios.add(key + "/sdl", (1 / mine[key]) / sdl)
+                    ratios.add(key + "/pygame", (1 / mine[key]) / theirs[f"move_all/{n}"])
+        fps.add("CheckHits", mine["CheckHits/N:1000"] * 1e6)
+        fps.add("check_hits", theirs["check_hits/1000"])
+        ratios.add("CheckHits", theirs["check_hits/1000"] / (mine["CheckHits/N:1000"] * 1e6))
+        for hit in (1, 0):
+            fps.add(f"PixelHit/{hit}", mine[f"PixelHit/{hit}"] * 1e6)
+            fps.add(f"pixel_hit/{hit}", theirs[f"pixel_hit/{hit}"])
+            ratios.add(f"PixelHit/{hit}", theirs[f"pixel_hit/{hit}"] / (mine[f"PixelHit/{hit}"] * 1e6))
+        last_mine, last_theirs = mine, theirs
 
-    def median(runs, key):
-        return statistics.median(run[key] for run in runs)
+    def show(label, ours_key, peer_key, ratio_key, target=None, unit="fps"):
+        low, high = ratios.range(ratio_key)
+        ratio = ratios.median(ratio_key)
+        verdict = "" if target is None else f"  >= {target} {'ok' if ratio >= target else 'UNDER'}"
+        print(f"{label:44} {fps.median(ours_key):10.1f} {fps.median(peer_key):10.1f} {unit:4}"
+              f" {ratio:6.2f} ({low:.2f}-{high:.2f}){verdict}")
 
-    print(f"stage speed, median of {rounds} rounds, both measured in this run (CPU time)")
-    print(f"{'':38} {'ours':>12} {'pygame':>12} {'ratio':>7}  target")
+    print(f"stage speed: medians of {rounds} rounds (ranges of the ratio over the rounds), "
+          "all measured in this run, CPU time")
+    print(f"{'':44} {'ours':>10} {'peer':>10} {'':4} {'ratio':>6}")
     for n in (100, 1000):
-        peer_fps = median(theirs, f"move_all/{n}")
-        for shown, label in ((0, "form"), (1, "shown")):
-            fps = 1 / median(mine, f"MoveAll/N:{n}/Shown:{shown}")
-            ratio = fps / peer_fps
-            verdict = f"  >= 1.0 {'ok' if ratio >= 1.0 else 'UNDER'}" if not shown else ""
-            print(f"{f'move {n} sprites a frame, {label} (fps)':38} {fps:12.0f} {peer_fps:12.0f}"
-                  f" {ratio:7.2f}{verdict}")
+        show(f"move {n}, batch, form / SDL2 full redraw", f"MoveAll/N:{n}/Shown:0/Batch:1",
+             f"sdl/{n}", f"MoveAll/N:{n}/Shown:0/Batch:1/sdl", 1.0)
+        show(f"move {n}, batch, shown / SDL2 full redraw", f"MoveAll/N:{n}/Shown:1/Batch:1",
+             f"sdl/{n}", f"MoveAll/N:{n}/Shown:1/Batch:1/sdl", 0.8)
+        show(f"move {n}, no batch, form / pygame", f"MoveAll/N:{n}/Shown:0/Batch:0",
+             f"pygame/{n}", f"MoveAll/N:{n}/Shown:0/Batch:0/pygame", 1.0 if n == 1000 else None)
+        show(f"move {n}, no batch, shown / pygame", f"MoveAll/N:{n}/Shown:1/Batch:0",
+             f"pygame/{n}", f"MoveAll/N:{n}/Shown:1/Batch:0/pygame")
+        show(f"move {n}, batch, form / pygame", f"MoveAll/N:{n}/Shown:0/Batch:1",
+             f"pygame/{n}", f"MoveAll/N:{n}/Shown:0/Batch:1/pygame")
+    show("hit test, 1 among 1,000 (pygame / ours)", "CheckHits", "check_hits", "CheckHits", 1.0,
+         "us")
+    print(f"  hits a call: ours {last_mine['CheckHits/N:1000/hits']:.0f}, "
+          f"pygame {last_theirs['check_hits/1000/hits']}")
     for hit, label in ((1, "last pixel"), (0, "no hit")):
-        us = median(mine, f"PixelHit/{hit}") * 1e6
-        peer_us = median(theirs, f"pixel_hit/{hit}")
-        ratio = peer_us / us
-        print(f"{f'pixel test, {label} (us)':38} {us:12.3f} {peer_us:12.3f} {ratio:7.2f}"
-              f"  >= 1.0 {'ok' if ratio >= 1.0 else 'UNDER'}")
-    print("one redraw request (us): by area side, sprites and box width")
-    for key in sorted(k for k in mine[0] if k.startswith("RedrawRectCost/")):
-        print(f"  {key[len('RedrawRectCost/'):]:36} {median(mine, key) * 1e6:10.2f}")
+        show(f"pixel test, {label} (pygame / ours)", f"PixelHit/{hit}", f"pixel_hit/{hit}",
+             f"PixelHit/{hit}", 1.0, "us")
+    print("one redraw request (us, last round): by area side, sprites and box width")
+    for key in sorted(k for k in last_mine if k.startswith("RedrawRectCost/")):
+        print(f"  {key[len('RedrawRectCost/'):]:36} {last_mine[key] * 1e6:10.2f}")
 
 
 if __name__ == "__main__":

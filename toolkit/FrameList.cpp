@@ -21,8 +21,7 @@ TFrameList::~TFrameList() {
 
 void TFrameList::WatchStrip(TIOBitmap& Bitmap) {
     Bitmap.OnChange = [this](TGraphic&) {
-        ++changes_;
-        if (ownChanges_ == 0) ++outsideChanges_;
+        if (ownChanges_ == 0) ++cacheStamp_;
     };
 }
 
@@ -154,7 +153,7 @@ void TFrameList::Assign(const TPersistent* Source) {
         auto frame = std::make_unique<TFrame>(this);
         frame->Assign(&original);
         // The strips are the source's: so is their cleanness.
-        if (original.Clean()) frame->cleanAt_ = outsideChanges_;
+        if (original.Clean()) frame->cleanAt_ = cacheStamp_;
         Add(std::move(frame));
     }
 }

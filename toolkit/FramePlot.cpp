@@ -1,7 +1,8 @@
 // Drawing a frame. The recipe is two stretch copies: the mask ANDed onto the destination, then
-// the picture ORed (or copied) onto it. An unscaled transparent draw onto a colour canvas with
-// the default colours gives the same pixels by copying the opaque runs that the last mask
-// build found, as long as nothing else has changed the strips since.
+// the picture ORed (or copied) onto it. An unscaled transparent draw onto another colour
+// picture makes the same pixels with one raster operation, which skips the transparent pixels
+// of a clean frame without reading them.
+#include "platform/graphics/RasterMask.h"
 #include "toolkit/Real6.h"
 #include "toolkit/Sprframe.h"
 
@@ -42,7 +43,7 @@ void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, b
     }
     TRect dest = Rect(X, Y, static_cast<int>(right), static_cast<int>(bottom));
     if (Transparent && width == FrameWidth() && height == FrameHeight() && width > 0 &&
-        height > 0 && PlotRuns(Canvas, dest, MirrorX, MirrorY)) {
+        height > 0 && PlotThroughMask(Canvas, dest, MirrorX, MirrorY)) {
         Canvas.SetCopyMode(lastMode);
         return;
     }
@@ -51,23 +52,25 @@ void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, b
     PlotExByRecipe(Canvas, dest, Transparent);
 }
 
-bool TFrame::PlotRuns(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY) {
-    if (!Clean() || !InsideStrips()) return false;
+bool TFrame::PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY) {
+    if (!InsideStrips()) return false;
     TBitmap& target = Canvas.Target();
-    auto isPixel = [](TColor Color, TColor Plain, std::uint32_t Pixel) {
-        return Color == Plain || ColorToPixel(Color) == Pixel;
-    };
-    if (&target == &StripBitmap() || &target == &MaskBitmap() || target.Monochrome() ||
-        !isPixel(Canvas.BackgroundColor(), clWhite, 0xFFFFFF) ||
-        !isPixel(Canvas.TextColor(), clBlack, 0))
-        return false;
-    const TOpaqueRuns& runs = CurrentRuns();
-    TRect area;
-    if (runs.Empty() || !IntersectRect(area, Canvas.ClipRect(), Dest)) return true;
-    PlotOpaqueRuns(runs, StripBitmap().Image(),
-                   TRunPlacement{StripRect(), Dest.Left, Dest.Top, MirrorX, MirrorY},
-                   target.MutableImage(), area);
-    if (Canvas.OnChange) Canvas.OnChange(area);
+    if (&target == &StripBitmap() || &target == &MaskBitmap() || target.Monochrome()) return false;
+    TMaskedCopyJob job;
+    if (!IntersectRect(job.Clip, Canvas.ClipRect(), Dest)) return true;
+    job.Source = &StripBitmap().Image();
+    job.Mask = &MaskBitmap().Image();
+    job.Area = StripRect();
+    job.X = Dest.Left;
+    job.Y = Dest.Top;
+    job.MirrorX = MirrorX;
+    job.MirrorY = MirrorY;
+    job.Background = ColorToPixel(Canvas.BackgroundColor());
+    job.Text = ColorToPixel(Canvas.TextColor());
+    job.SourceBlackUnderMask = Clean();
+    job.Dest = &target.MutableImage();
+    RunRaster(job);
+    if (Canvas.OnChange) Canvas.OnChange(job.Clip);
     target.Changed();
     return true;
 }

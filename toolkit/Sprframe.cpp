@@ -102,7 +102,6 @@ void TFrame::Assign(const TPersistent* Source) {
     frameHeight_ = frame->frameHeight_;
     ++frameSizeStamp;
     cleanAt_.reset();
-    runs_.reset();
 }
 
 void TFrame::ReadRecord(TStream& Stream) {
@@ -119,7 +118,6 @@ void TFrame::ReadRecord(TStream& Stream) {
     frameHeight_ = Int16At(numbers + 6);
     ++frameSizeStamp;
     cleanAt_.reset();
-    runs_.reset();
     frameList_->hasFrames_ = true;
 }
 
@@ -158,12 +156,6 @@ TCanvas& TFrame::StripCanvas() const {
 void TFrame::ResizeTempBitmap() {
     tempWidthWanted = std::max(tempWidthWanted, 2 * FrameWidth() - 1);
     tempHeightWanted = std::max(tempHeightWanted, 2 * FrameHeight() - 1);
-}
-
-const TOpaqueRuns& TFrame::FindRuns() {
-    runs_ = TOpaqueRuns::FromMask(MaskBitmap().Image(), StripRect());
-    runsAt_ = frameList_->Changes();
-    return *runs_;
 }
 
 void TFrame::Plot(TCanvas& Canvas, int X, int Y, bool Transparent) {

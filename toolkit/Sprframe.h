@@ -8,7 +8,6 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Rect.h"
-#include "toolkit/OpaqueRuns.h"
 #include "toolkit/PersistentList.h"
 
 #include <algorithm>
@@ -115,17 +114,16 @@ private:
     void ReadRecord(TStream& Stream);
     bool InsideStrips() const;
     // Whether every white mask bit in the frame's rectangle lies over a black strip pixel, as
-    // the last direct mask build left them: then drawing may copy the opaque runs alone.
+    // the last direct mask build left them: then drawing may leave the transparent pixels
+    // alone without reading them.
     bool Clean() const;
     void BuildMaskDirect(TColor Color, bool Fresh);
     void BuildMaskByRecipe(TColor Color, bool Fresh);
     void PlotExByRecipe(TCanvas& Canvas, const TRect& Dest, bool Transparent);
-    // An unscaled transparent draw onto Dest from the opaque runs, when the frame is clean and
-    // the canvas is a plain colour one; false when the recipe has to do it.
-    bool PlotRuns(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY);
-    // The opaque runs of the mask as it is now, found again after any change of the strips.
-    const TOpaqueRuns& CurrentRuns();
-    const TOpaqueRuns& FindRuns();
+    // An unscaled transparent draw onto Dest in one raster operation, when the frame lies
+    // inside its strips and the canvas is another colour picture; false when the recipe has
+    // to do it.
+    bool PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY);
 
     TLifeCount lifeCount_;
     std::string name_;
@@ -134,11 +132,8 @@ private:
     std::int16_t stripTop_ = -1;
     std::int16_t frameWidth_ = 0;
     std::int16_t frameHeight_ = 0;
-    // The list's outside-change count after the last direct mask build.
+    // The list's cache stamp after the last direct mask build.
     std::optional<std::uint64_t> cleanAt_;
-    // Found at the first draw after a change of the strips (the list's change count runsAt_).
-    std::optional<TOpaqueRuns> runs_;
-    std::uint64_t runsAt_ = 0;
 };
 
 class TFrameList : public TPersistentList {
@@ -191,12 +186,11 @@ public:
 private:
     friend class TFrame;
 
-    // Changes of the strips made by anything but the list and its frames. A frame stays clean
-    // only while this count is unchanged: the list's own changes keep every mask bit with its
-    // strip pixel, white bits over black pixels.
-    std::uint64_t OutsideChanges() const { return outsideChanges_; }
-    // Every change of the strips.
-    std::uint64_t Changes() const { return changes_; }
+    // Moves on at every change of the strips made by anything but the list and its frames. A
+    // frame stays clean only while it is unchanged: the list's own changes keep every mask bit
+    // with its strip pixel, white bits over black pixels, and tell each frame whose pixels
+    // they move.
+    std::uint64_t CacheStamp() const { return cacheStamp_; }
     void WatchStrip(TIOBitmap& Bitmap);
     void ReplaceMask();
     void CheckFramesInsideStrip() const;
@@ -219,8 +213,7 @@ private:
     bool clearing_ = false;
     bool hasFrames_ = false;
     int ownChanges_ = 0;
-    std::uint64_t outsideChanges_ = 0;
-    std::uint64_t changes_ = 0;
+    std::uint64_t cacheStamp_ = 0;
 };
 
 // Inline: every draw asks these.
@@ -229,11 +222,7 @@ inline TRect TFrame::StripRect() const {
 }
 
 inline bool TFrame::Clean() const {
-    return cleanAt_ == frameList_->OutsideChanges();
-}
-
-inline const TOpaqueRuns& TFrame::CurrentRuns() {
-    return runs_ && runsAt_ == frameList_->Changes() ? *runs_ : FindRuns();
+    return cleanAt_ == frameList_->CacheStamp();
 }
 
 inline bool TFrame::InsideStrips() const {

@@ -66,13 +66,17 @@ void TSpriteBox::SetThreeD(std::unique_ptr<TThreeD> Value) {
 }
 
 void TSpriteBox::AddSprite(TVSprite* Sprite) {
+    ComposeGathered();
     sprites_.Add(Sprite);
     BubbleSprite(SpriteCount() - 1);
 }
 
 void TSpriteBox::RemoveSprite(TVSprite* Sprite) {
     const int index = sprites_.IndexOf(Sprite);
-    if (index >= 0) sprites_.Delete(index);
+    if (index < 0) return;
+    // A sprite that leaves shows nowhere any more, but what was drawn before it left stays.
+    ComposeGathered();
+    sprites_.Delete(index);
 }
 
 void TSpriteBox::ReorderSprite(TVSprite* Sprite) {

@@ -14,8 +14,10 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Rect.h"
 #include "toolkit/Real6.h"
+#include "toolkit/RedrawAreas.h"
 #include "toolkit/SpriteIndex.h"
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -100,13 +102,50 @@ public:
     const std::vector<TVSprite*>& VisibleSpritesIn(const TRect& Area) {
         return sprites_.VisibleIn(Area);
     }
+    // What a sprite's hit test looks at first: the visible sprites whose rectangles meet Area
+    // and those that the box cannot place without asking them, with their indexes, in depth
+    // order.
+    void SpritesNear(const TRect& Area, std::vector<std::pair<int, TVSprite*>>& Near) {
+        sprites_.Near(Area, Near);
+    }
+    // Moves on at every change of the list and of a sprite's visibility or rectangle.
+    std::uint64_t SpritesVersion() const { return sprites_.Version(); }
 
     // --- Drawing ----------------------------------------------------------------------------
     // Redraws Area (box coordinates, projected at depth Z in 3D unless Z is NoProjection) at
     // once: the picture under it and every visible sprite that meets it, in depth order,
     // inside the box's rectangle on the parent form, which shows it as one update. Nothing
-    // without a parent form or without any frame.
+    // without a parent form or without any frame. Under an update batch the area is only
+    // gathered, to be composed when the batch ends.
     virtual void RedrawRect(const TRect& Area, int Z);
+
+    // While one lives, the box's redraw requests are gathered instead of drawn; everything
+    // else happens at once as ever (sprites store their state, sort themselves and raise their
+    // events). When the outermost one ends, the box composes the gathered areas from the stage
+    // as it then stands, once: overlapping areas merged, or the whole box in one piece when
+    // that costs no more, shown as one update. The pixels are those that the requests drawn
+    // one by one leave: every change that shows goes with a request for each area it changes.
+    // Where the box composes more than was asked for, it shows what the next paint would.
+    class TUpdateBatch {
+    public:
+        explicit TUpdateBatch(TSpriteBox& Box)
+            : box_(Box), exceptions_(std::uncaught_exceptions()) {
+            ++box_.batchDepth_;
+        }
+        // Composing may fail as a redraw request may, except while an exception leaves the
+        // batch: that one goes on.
+        ~TUpdateBatch() noexcept(false);
+        TUpdateBatch(const TUpdateBatch&) = delete;
+        TUpdateBatch& operator=(const TUpdateBatch&) = delete;
+
+    private:
+        TSpriteBox& box_;
+        int exceptions_;
+    };
+    // Composes what an update batch has gathered so far, so that a change that shows without
+    // a request of its own (a sprite leaving the stage, a picture drawn on the stage) comes
+    // after it as it would without the batch. Nothing outside a batch.
+    void ComposeGathered();
     // The picture, then every visible sprite whole, clipped to the box, on the form's canvas.
     void Paint() override;
     // The canvas of the parent form when the box's direct parent is a form, else null.
@@ -135,6 +174,8 @@ private:
     bool savedHadRegion_ = false;
     std::unique_ptr<TThreeD> threeD_;
     TSpriteIndex sprites_;
+    int batchDepth_ = 0;
+    TRedrawAreas gathered_;
 };
 
 } // namespace tav

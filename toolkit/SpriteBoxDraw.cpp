@@ -115,8 +115,40 @@ void TSpriteBox::RedrawRect(const TRect& Area, int Z) {
     if (!temp || temp->Empty() || !form) return;
     // Only what lies inside the box reaches the form.
     TRect inside;
-    if (IntersectRect(inside, area, Rect(0, 0, Width(), Height())))
+    if (!IntersectRect(inside, area, Rect(0, 0, Width(), Height()))) return;
+    if (batchDepth_ > 0)
+        gathered_.Add(inside);
+    else
         Compose(inside, *form, temp->Canvas());
+}
+
+TSpriteBox::TUpdateBatch::~TUpdateBatch() noexcept(false) {
+    if (--box_.batchDepth_ > 0) return;
+    if (std::uncaught_exceptions() == exceptions_) {
+        box_.ComposeGathered();
+        return;
+    }
+    // What was asked for before the exception is drawn still, as it would have been at once.
+    try {
+        box_.ComposeGathered();
+    } catch (...) { // the exception under way is the one to go on
+    }
+}
+
+void TSpriteBox::ComposeGathered() {
+    if (gathered_.Empty()) return;
+    const TRect whole = Rect(0, 0, Width(), Height());
+    const std::vector<TRect> areas = gathered_.ToCompose(whole);
+    gathered_.Clear();
+    TBitmap* temp = TempBitmap();
+    auto* form = dynamic_cast<TForm*>(Parent());
+    if (!temp || temp->Empty() || !form) return;
+    TForm::TUpdateBatch batch(*form);
+    for (const TRect& area : areas) {
+        // The box may have shrunk since the area was asked for.
+        TRect inside;
+        if (IntersectRect(inside, area, whole)) Compose(inside, *form, temp->Canvas());
+    }
 }
 
 // The form's canvas lent to the composition: the colours that drawing a monochrome mask

@@ -36,13 +36,40 @@ void TSprite::CheckHits() {
     if (hitTest_ != THitTest::htRect && hitTest_ != THitTest::htPixel) return;
     if (!spriteBox_) return;
     const int count = spriteBox_->SpriteCount();
-    for (int i = 0; i < count; ++i) {
-        auto* other = dynamic_cast<TSprite*>(spriteBox_->Sprites(i));
-        if (!other || other == this || !other->Visible()) continue;
-        TRect overlap;
-        if (!IntersectRect(overlap, other->GetBoundsRect(), GetBoundsRect())) continue;
-        if (hitTest_ == THitTest::htRect || PixelsMeet(*this, *other, overlap)) OnHit(this, other);
+    // The box's index names the few sprites near this one, which are the ones that the test
+    // of every sprite in depth order would find; once a handler changes the stage, the test
+    // goes on that way from the next index.
+    TRect bounds;
+    try {
+        bounds = GetBoundsRect();
+    } catch (const EListError&) {
+        TestHitsFrom(0, count); // fails where the plain loop would
+        return;
     }
+    TSpriteBox* box = spriteBox_;
+    std::vector<std::pair<int, TVSprite*>> near;
+    box->SpritesNear(bounds, near);
+    const std::uint64_t version = box->SpritesVersion();
+    for (const auto& [index, other] : near) {
+        TestHit(other);
+        if (spriteBox_ != box) return; // a handler took the sprite off its box
+        if (box->SpritesVersion() != version) {
+            TestHitsFrom(index + 1, count);
+            return;
+        }
+    }
+}
+
+void TSprite::TestHitsFrom(int First, int Count) {
+    for (int i = First; i < Count; ++i) TestHit(spriteBox_->Sprites(i));
+}
+
+void TSprite::TestHit(TVSprite* Sprite) {
+    auto* other = dynamic_cast<TSprite*>(Sprite);
+    if (!other || other == this || !other->Visible()) return;
+    TRect overlap;
+    if (!IntersectRect(overlap, other->GetBoundsRect(), GetBoundsRect())) return;
+    if (hitTest_ == THitTest::htRect || PixelsMeet(*this, *other, overlap)) OnHit(this, other);
 }
 
 } // namespace tav

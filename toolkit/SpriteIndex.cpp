@@ -2,12 +2,11 @@
 
 #include "platform/classes/Exceptions.h"
 #include "toolkit/Sprframe.h"
-#include "toolkit/Spriteob.h"
+#include "toolkit/Sprsqnce.h"
 
 #include <algorithm>
 #include <bit>
 #include <limits>
-#include <typeinfo>
 
 namespace tav {
 
@@ -30,6 +29,11 @@ TSpriteIndex::TBandRange TSpriteIndex::BandsOf(std::int32_t Low, std::int32_t Hi
     if (High <= Low) return {};
     return {std::clamp(Low >> BandShift, 0, Bands - 1),
             std::clamp((High - 1) >> BandShift, 0, Bands - 1)};
+}
+
+std::uint64_t TSpriteIndex::Version() const {
+    // Both only grow, so their sum moves whenever either does.
+    return version_ + FrameSizeStamp();
 }
 
 TVSprite* TSpriteIndex::Sprite(int Index) const {
@@ -70,7 +74,7 @@ int TSpriteIndex::NewSlot() {
         };
         widen(columnBits_, Bands);
         widen(rowBits_, Bands);
-        widen(liveBits_, 1);
+        widen(askedBits_, 1);
         words_ = words;
     }
     return slot;
@@ -85,7 +89,8 @@ void TSpriteIndex::Add(TVSprite* Sprite) {
     nextSame_[s] = added ? -1 : first->second;
     first->second = slot;
     order_.push_back(slot);
-    Sync(slot);
+    ++version_;
+    ReadSprite(slot);
 }
 
 void TSpriteIndex::Delete(int Index) {
@@ -100,9 +105,10 @@ void TSpriteIndex::Delete(int Index) {
     order_.erase(order_.begin() + Index);
     for (std::size_t i = static_cast<std::size_t>(Index); i < order_.size(); ++i)
         rank_[static_cast<std::size_t>(order_[i])] = static_cast<int>(i);
-    File(slot, TRect{}, false);
+    FileSlot(slot, TRect{}, false);
     sprite_[s] = nullptr;
     free_.push_back(slot);
+    ++version_;
 }
 
 void TSpriteIndex::Exchange(int Index1, int Index2) {
@@ -112,31 +118,31 @@ void TSpriteIndex::Exchange(int Index1, int Index2) {
     std::swap(slot1, slot2);
     rank_[static_cast<std::size_t>(slot1)] = Index1;
     rank_[static_cast<std::size_t>(slot2)] = Index2;
+    ++version_;
 }
 
 void TSpriteIndex::Moved(const TVSprite& Sprite) {
     auto found = firstSlot_.find(&Sprite);
     if (found == firstSlot_.end()) return;
     for (int slot = found->second; slot != -1; slot = nextSame_[static_cast<std::size_t>(slot)])
-        Sync(slot);
+        ReadSprite(slot);
+    ++version_;
 }
 
-void TSpriteIndex::Sync(int Slot) {
+void TSpriteIndex::ReadSprite(int Slot) {
     TVSprite& sprite = *sprite_[static_cast<std::size_t>(Slot)];
-    // Only the toolkit's own sprite class is known to report its every move and to meet
-    // rectangles by its bounds.
-    if (typeid(sprite) != typeid(TSprite)) {
-        File(Slot, TRect{}, true);
+    if (!sprite.ReportsItsBounds()) {
+        FileSlot(Slot, TRect{}, true);
         return;
     }
     if (!sprite.Visible()) {
-        File(Slot, TRect{}, false);
+        FileSlot(Slot, TRect{}, false);
         return;
     }
     try {
-        File(Slot, sprite.GetBoundsRect(), false);
+        FileSlot(Slot, sprite.GetBoundsRect(), false);
     } catch (const EListError&) {
-        File(Slot, TRect{}, true); // a frame index beyond its list: asked, it fails there
+        FileSlot(Slot, TRect{}, true); // a frame index beyond its list: asked, it fails there
     }
 }
 
@@ -149,7 +155,7 @@ void TSpriteIndex::MarkBands(std::vector<std::uint64_t>& Bits, const TBandRange&
     }
 }
 
-void TSpriteIndex::File(int Slot, const TRect& Bounds, bool Live) {
+void TSpriteIndex::FileSlot(int Slot, const TRect& Bounds, bool Asked) {
     const auto s = static_cast<std::size_t>(Slot);
     bounds_[s] = Bounds;
     const TBandRange columns = BandsOf(Bounds.Left, Bounds.Right);
@@ -167,23 +173,23 @@ void TSpriteIndex::File(int Slot, const TRect& Bounds, bool Live) {
         MarkBands(rowBits_, newRows, Slot, true);
         rows_[s] = newRows;
     }
-    std::uint64_t& live = liveBits_[s / 64];
-    live = Live ? live | BitOf(Slot) : live & ~BitOf(Slot);
+    std::uint64_t& asked = askedBits_[s / 64];
+    asked = Asked ? asked | BitOf(Slot) : asked & ~BitOf(Slot);
 }
 
-void TSpriteIndex::ResyncIfFramesChanged() {
+void TSpriteIndex::RereadIfFramesChanged() {
     if (framesStamp_ == FrameSizeStamp()) return;
-    for (int slot : order_) Sync(slot);
+    for (int slot : order_) ReadSprite(slot);
     framesStamp_ = FrameSizeStamp();
+    ++version_;
 }
 
-const std::vector<TVSprite*>& TSpriteIndex::VisibleIn(const TRect& Area) {
-    ResyncIfFramesChanged();
-    result_.clear();
+void TSpriteIndex::Lookup(const TRect& Area) {
+    RereadIfFramesChanged();
+    found_.clear();
     const TBandRange columns = BandsOf(Area.Left, Area.Right);
     const TBandRange rows = BandsOf(Area.Top, Area.Bottom);
-    if (columns.Last < columns.First || rows.Last < rows.First) return result_;
-    found_.clear();
+    if (columns.Last < columns.First || rows.Last < rows.First) return;
     const std::size_t words = static_cast<std::size_t>(words_);
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t inColumns = 0;
@@ -192,20 +198,33 @@ const std::vector<TVSprite*>& TSpriteIndex::VisibleIn(const TRect& Area) {
         std::uint64_t inRows = 0;
         for (int band = rows.First; band <= rows.Last; ++band)
             inRows |= rowBits_[static_cast<std::size_t>(band) * words + w];
-        const std::uint64_t live = liveBits_[w];
-        for (std::uint64_t bits = (inColumns & inRows) | live; bits != 0; bits &= bits - 1) {
+        const std::uint64_t asked = askedBits_[w];
+        for (std::uint64_t bits = (inColumns & inRows) | asked; bits != 0; bits &= bits - 1) {
             const std::size_t slot = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            TVSprite* sprite = sprite_[slot];
-            const bool meets = (live >> (slot & 63)) & 1
-                                   ? sprite->Visible() && sprite->IntersectsRect(Area)
-                                   : Meet(bounds_[slot], Area);
-            if (meets) found_.emplace_back(rank_[slot], sprite);
+            if ((asked >> (slot & 63)) & 1 || Meet(bounds_[slot], Area))
+                found_.emplace_back(rank_[slot], static_cast<int>(slot));
         }
     }
-    std::sort(found_.begin(), found_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [rank, sprite] : found_) result_.push_back(sprite);
+    std::sort(found_.begin(), found_.end());
+}
+
+const std::vector<TVSprite*>& TSpriteIndex::VisibleIn(const TRect& Area) {
+    Lookup(Area);
+    result_.clear();
+    for (const auto& [rank, slot] : found_) {
+        TVSprite* sprite = sprite_[static_cast<std::size_t>(slot)];
+        const bool asked = (askedBits_[static_cast<std::size_t>(slot) / 64] >> (slot & 63)) & 1;
+        if (!asked || (sprite->Visible() && sprite->IntersectsRect(Area)))
+            result_.push_back(sprite);
+    }
     return result_;
+}
+
+void TSpriteIndex::Near(const TRect& Area, std::vector<std::pair<int, TVSprite*>>& Near) {
+    Lookup(Area);
+    Near.clear();
+    for (const auto& [rank, slot] : found_)
+        Near.emplace_back(rank, sprite_[static_cast<std::size_t>(slot)]);
 }
 
 } // namespace tav

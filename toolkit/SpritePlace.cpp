@@ -47,6 +47,10 @@ void TSprite::Place(int X, int Y, int Z, int NewFrameIndex, bool NewVisible) {
     OnMove3D(this, X, Y, Z);
     if (freePending_) return;
     TCanvas* canvas = TargetCanvas();
+    // Without its background buffer a sprite on a box changes the stage (its place, and the
+    // box's picture that it draws on) without asking for a redraw: what an update batch has
+    // gathered so far is drawn first, from the stage as it stands before.
+    if (spriteBox_ && !plotmode_.Contains(TPlot::BufferBackground)) spriteBox_->ComposeGathered();
 
     const bool oldVisible = Visible();
     TVSprite::SetVisible(NewVisible);

@@ -83,6 +83,9 @@ public:
     void Draw(TCanvas& Canvas, int DX, int DY, const TRect& Origin) override;
     void DrawScaled(TCanvas& Canvas, int DX, int DY, const TRect& Origin,
                     const Real6& Scale) override;
+    // Every change goes through Place or the design-time frame index, which tell the box. A
+    // descendant that places or measures itself otherwise answers false.
+    bool ReportsItsBounds() const override { return true; }
 
     // --- Published properties ---------------------------------------------------------------
     // Always reads the toolkit's own stamp; writing keeps the stored data's stamp in Version,
@@ -186,6 +189,10 @@ private:
     // for a sprite with neither, which has nowhere to draw and only keeps its state.
     TCanvas* TargetCanvas();
     void PlotFrame(TFrame& Frame, TCanvas& Canvas, int X, int Y);
+    // The hit test against one sprite of the box, and against the box's sprites at indexes
+    // First to Count - 1.
+    void TestHit(TVSprite* Sprite);
+    void TestHitsFrom(int First, int Count);
     void RedrawOnForm(TCanvas& Canvas, TFrame* OldFrame, const TRect& OldRect, TFrame* NewFrame,
                       const TRect& NewRect, bool Combined, const TRect& Union);
     // Ends a tick: the sprite frees itself.

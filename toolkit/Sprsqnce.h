@@ -65,6 +65,11 @@ public:
                             const Real6& Scale) = 0;
     // Whether the bounding rectangle and R have a non-empty intersection.
     virtual bool IntersectsRect(const TRect& R) const;
+    // Whether the sprite tells its box of every change of its visibility and bounding
+    // rectangle (TSpriteBox::SpriteMoved) and meets rectangles by that rectangle: the box may
+    // then find it by the rectangle it last told. Without that, the box asks the sprite its
+    // visibility and IntersectsRect whenever it looks for sprites.
+    virtual bool ReportsItsBounds() const { return false; }
 
     // (GetLeft, GetTop, GetLeft + GetWidth, GetTop + GetHeight).
     TRect GetBoundsRect() const;

@@ -39,6 +39,7 @@ TForm::~TForm() {
     if (handle_ != 0) {
         const HWND window = handle_;
         handle_ = 0;
+        store_.Assign(nullptr); // the backing store goes with the window
         System().DestroyWindow(window);
     }
 }
@@ -162,7 +163,9 @@ void TForm::SetClientHeight(std::int32_t Value) {
 }
 
 void TForm::Resized() {
-    store_.SetSize(ClientWidth(), ClientHeight());
+    // A window's backing store takes the window's size by itself.
+    BindStore();
+    if (!store_.Borrowed()) store_.SetSize(ClientWidth(), ClientHeight());
     // A new size starts the canvas afresh, as a new device context would.
     Canvas().SelectNoClip();
     TWinControl::Resized();
@@ -289,6 +292,8 @@ void TForm::SyncBoundsFromWindow() {
     TWinControl::SetBounds(outer->Left, outer->Top, outer->Width(), outer->Height());
     syncing_ = false;
     if (frameChanged) Resized();
+    // Moving or sizing the window may have given it a new backing store.
+    BindStore();
 }
 
 void TForm::SetVisible(bool Value) {
@@ -338,6 +343,42 @@ void TForm::InvalidateArea(const TRect& Area) {
     if (handle_ != 0) System().InvalidateRect(handle_, ToPixelRect(Area), true);
 }
 
+TCanvas& TForm::Canvas() {
+    BindStore();
+    return store_.Canvas();
+}
+
+void TForm::BindStore() {
+    if (handle_ == 0) return;
+    const PixelView window = System().BackingStore(handle_);
+    const bool borrowable = window.Stride == window.Width && window.Width == ClientWidth() &&
+                            window.Height == ClientHeight();
+    if (store_.Borrowed()) {
+        if (borrowable && store_.Image().Pixels.data() == window.Pixels &&
+            store_.Width() == window.Width && store_.Height() == window.Height)
+            return;
+        // The borrowed pixels may have gone with an old store: the window's store holds them
+        // now, as far as they still fit.
+        if (borrowable) {
+            store_.Borrow(window.Pixels, window.Width, window.Height);
+            return;
+        }
+        store_.Assign(nullptr);
+        store_.SetSize(ClientWidth(), ClientHeight());
+        CopyPixels(window,
+                   PixelView{store_.MutablePixelRow(0), store_.Width(), store_.Height(),
+                             static_cast<std::int32_t>(store_.PixelStride())},
+                   0, 0);
+        return;
+    }
+    // A window's store that is not the client area as one block of rows stays apart: each
+    // update is copied into it.
+    if (!borrowable) return;
+    // What was drawn before goes into the window's store.
+    CopyStore(window, Rect(0, 0, store_.Width(), store_.Height()));
+    store_.Borrow(window.Pixels, window.Width, window.Height);
+}
+
 void TForm::StoreChanged(const TRect& Area) {
     if (painting_) {
         UnionRect(painted_, painted_, Area);
@@ -348,8 +389,13 @@ void TForm::StoreChanged(const TRect& Area) {
         return;
     }
     if (handle_ == 0) return;
+    BindStore(); // drawn on a canvas fetched before the window was there
     Backend& system = System();
-    const TRect shown = CopyStore(system.BackingStore(handle_), Area);
+    TRect shown;
+    if (store_.Borrowed())
+        IntersectRect(shown, Area, Rect(0, 0, store_.Width(), store_.Height()));
+    else
+        shown = CopyStore(system.BackingStore(handle_), Area);
     if (!IsRectEmpty(shown)) system.Present(handle_, ToPixelRect(shown));
 }
 

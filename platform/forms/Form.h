@@ -1,6 +1,8 @@
 // TForm: a top-level window through the seam, holding controls that it draws and routes input
-// to. The form keeps a bitmap as its window's store: its Canvas draws there, and each drawing
-// request outside painting is copied into the seam's backing store and shown as one update.
+// to. While the window exists, the form's Canvas draws straight into the window's backing
+// store, and each drawing request outside painting is shown as one update; before the window
+// exists, and after it is gone, the canvas draws on pixels of the form's own (as it does on a
+// system whose store is not the client area in one block, copying each update into it).
 // WM_PAINT fills the area to paint with the form's colour (unless a handler of WM_ERASEBKGND
 // takes the erase without drawing) and paints the controls over it, clipped to that area.
 //
@@ -134,8 +136,8 @@ public:
     // Creates the window when there is none; 0 when the system cannot make one.
     HWND Handle();
     bool HandleAllocated() const { return handle_ != 0; }
-    // Draws into the window's store; clip regions select into it as on any canvas.
-    TCanvas& Canvas() { return store_.Canvas(); }
+    // Draws into the window's backing store; clip regions select into it as on any canvas.
+    TCanvas& Canvas();
 
     // While one lives, what is drawn on the canvas outside painting reaches the window as one
     // update, the union of it all, when the outermost one ends: a drawing made of many copies
@@ -187,6 +189,10 @@ private:
     void SyncBoundsFromWindow();
     LRESULT WindowProcedure(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     void StoreChanged(const TRect& Area);
+    // Makes store_ draw on the window's backing store as it is now (the backend may have
+    // made a new one since), after handing it what was drawn on store_ before; or on pixels of
+    // its own, when the store is not the client area in one block.
+    void BindStore();
     // Copies Area of the store into Target (the window's backing store); returns what it
     // copied, clipped to both.
     TRect CopyStore(const PixelView& Target, const TRect& Area) const;
@@ -218,6 +224,8 @@ private:
     bool creating_ = false; // CreateWnd is under way
     TPoint frame_;          // outer size minus client size, once the window exists
     bool syncing_ = false;
+    // The window's backing store, borrowed, while the window exists; otherwise pixels of the
+    // form's own, the client area's size.
     TBitmap store_;
     bool painting_ = false;
     TRect painted_; // what a paint under way has changed

@@ -19,7 +19,9 @@ void TBitmap::Assign(const TPersistent* Source) {
         format_ = TStoredFormat{};
     } else if (auto* bitmap = dynamic_cast<const TBitmap*>(Source)) {
         if (bitmap == this) return;
-        image_ = bitmap->image_;
+        // Borrowed pixels are not the source's to share.
+        image_ =
+            bitmap->Borrowed() ? std::make_shared<TBitmapImage>(*bitmap->image_) : bitmap->image_;
         format_ = bitmap->format_;
     } else {
         TGraphic::Assign(Source);
@@ -78,6 +80,21 @@ void TBitmap::SetPalette(std::vector<std::uint32_t> Entries) {
 
 HPALETTE TBitmap::PaletteHandle() const {
     return format_.Palette.empty() ? 0 : reinterpret_cast<HPALETTE>(&format_.Palette);
+}
+
+void TBitmap::Borrow(std::uint32_t* Pixels, int Width, int Height) {
+    auto image = std::make_shared<TBitmapImage>();
+    image->Width = Width;
+    image->Height = Height;
+    image->Pixels = TPixelStore::Lent(Pixels, static_cast<std::size_t>(Width) *
+                                                  static_cast<std::size_t>(Height));
+    image_ = std::move(image);
+    format_ = TStoredFormat{};
+    Changed();
+}
+
+void TBitmap::OwnPixels() {
+    if (Borrowed()) image_ = std::make_shared<TBitmapImage>(*image_);
 }
 
 TCanvas& TBitmap::Canvas() {

@@ -81,6 +81,15 @@ public:
     const TBitmapImage& Image() const { return *image_; }
     TBitmapImage& MutableImage() { return Unshared(); }
 
+    // Makes the bitmap a colour picture of Width x Height drawn on Pixels (rows of Width words,
+    // top first), which the caller keeps alive until the bitmap has pixels of its own again:
+    // after OwnPixels, a change of size or format, or reading a picture. Assigning from it
+    // copies the pixels.
+    void Borrow(std::uint32_t* Pixels, int Width, int Height);
+    bool Borrowed() const { return image_->Pixels.Lent(); }
+    // The bitmap keeps a copy of the pixels it borrowed.
+    void OwnPixels();
+
     // "Data" of a form: a 4-byte little-endian length, then the BMP file (length 0: empty).
     void ReadData(TStream& Stream) override;
     void WriteData(TStream& Stream) const override;

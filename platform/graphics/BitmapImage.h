@@ -2,8 +2,10 @@
 // from each other share one TBitmapImage until one of them changes its pixels.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,12 +44,103 @@ struct TUnfilledAllocator : std::allocator<T> {
 using TPixelVector = std::vector<std::uint32_t, TUnfilledAllocator<std::uint32_t>>;
 using TIndexVector = std::vector<std::uint8_t, TUnfilledAllocator<std::uint8_t>>;
 
+// The colour pixels of an image, used like a vector of them: its own, or lent by whoever keeps
+// them alive for as long as the image draws on them (a window's backing store that a form
+// draws into). A copy always owns its pixels, and so does a lent store once it is resized or
+// assigned.
+class TPixelStore {
+public:
+    using value_type = std::uint32_t;
+    using iterator = std::uint32_t*;
+    using const_iterator = const std::uint32_t*;
+
+    TPixelStore() = default;
+    TPixelStore(std::initializer_list<std::uint32_t> Pixels) : own_(Pixels) { PointAtOwn(); }
+    TPixelStore(const TPixelStore& Other) : own_(Other.begin(), Other.end()) { PointAtOwn(); }
+    TPixelStore(TPixelStore&& Other) noexcept
+        : own_(std::move(Other.own_)), data_(Other.data_), size_(Other.size_), lent_(Other.lent_) {
+        Other.PointAtOwn();
+    }
+    TPixelStore& operator=(const TPixelStore& Other) {
+        if (this != &Other) assign(Other.begin(), Other.end());
+        return *this;
+    }
+    TPixelStore& operator=(TPixelStore&& Other) noexcept {
+        own_ = std::move(Other.own_);
+        data_ = Other.data_;
+        size_ = Other.size_;
+        lent_ = Other.lent_;
+        Other.PointAtOwn();
+        return *this;
+    }
+    TPixelStore& operator=(std::initializer_list<std::uint32_t> Pixels) {
+        assign(Pixels.begin(), Pixels.end());
+        return *this;
+    }
+
+    // Count pixels at Pixels, which stay the lender's.
+    static TPixelStore Lent(std::uint32_t* Pixels, std::size_t Count) {
+        TPixelStore store;
+        store.data_ = Pixels;
+        store.size_ = Count;
+        store.lent_ = true;
+        return store;
+    }
+    bool Lent() const { return lent_; }
+
+    std::uint32_t* data() { return data_; }
+    const std::uint32_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::uint32_t& operator[](std::size_t I) { return data_[I]; }
+    const std::uint32_t& operator[](std::size_t I) const { return data_[I]; }
+    iterator begin() { return data_; }
+    iterator end() { return data_ + size_; }
+    const_iterator begin() const { return data_; }
+    const_iterator end() const { return data_ + size_; }
+
+    // New pixels are left unset, as TUnfilledAllocator leaves them.
+    void resize(std::size_t Count) {
+        if (lent_) own_.assign(begin(), end());
+        own_.resize(Count);
+        PointAtOwn();
+    }
+    void assign(std::size_t Count, std::uint32_t Value) {
+        own_.assign(Count, Value);
+        PointAtOwn();
+    }
+    template <typename Iterator>
+    void assign(Iterator First, Iterator Last) {
+        own_.assign(First, Last);
+        PointAtOwn();
+    }
+
+    friend bool operator==(const TPixelStore& A, const TPixelStore& B) {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end());
+    }
+    friend bool operator==(const TPixelStore& A, const TPixelVector& B) {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end());
+    }
+
+private:
+    void PointAtOwn() {
+        data_ = own_.data();
+        size_ = own_.size();
+        lent_ = false;
+    }
+
+    TPixelVector own_;
+    std::uint32_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool lent_ = false;
+};
+
 struct TBitmapImage {
     int Width = 0;
     int Height = 0;
     bool Monochrome = false;
     // Colour: Width words of 0x00RRGGBB per row, top row first. The top byte stays 0.
-    TPixelVector Pixels;
+    TPixelStore Pixels;
     // Monochrome: BitStride words per row, top row first; pixel x is bit x % 64 of word x / 64,
     // 1 is white. Bits past the width stay 0.
     std::vector<std::uint64_t> Bits;

@@ -106,12 +106,4 @@ std::optional<TRasterJob> PlanBlit(TBitmap& Dest, const TRect& Clip, const TBlit
     return job;
 }
 
-void RunRaster(const TRasterJob& Job) {
-#ifdef TAVISTEL_REFERENCE_RASTER
-    ReferenceRaster(Job);
-#else
-    FastRaster(Job);
-#endif
-}
-
 } // namespace tav

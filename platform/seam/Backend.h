@@ -103,7 +103,9 @@ public:
     // WM_CLOSE, WM_SYSKEYDOWN for F4 with Alt held posts WM_SYSCOMMAND with SC_CLOSE to the
     // top-level window; everything else answers 0.
     virtual LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    // The window's backing store; valid until the window is resized or destroyed.
+    // The window's backing store, its rows next to each other (Stride is Width) so that a form
+    // draws on it as on a bitmap; valid until the window is resized or destroyed. A store made
+    // anew keeps the top-left pixels of the old one.
     virtual PixelView BackingStore(HWND window) = 0;
     // Shows `rect` of the backing store (client coordinates) on the screen in one update.
     virtual void Present(HWND window, const PixelRect& rect) = 0;

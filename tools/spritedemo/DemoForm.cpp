@@ -3,6 +3,7 @@
 #include "platform/classes/FormText.h"
 #include "platform/classes/Published.h"
 #include "platform/forms/FormData.h"
+#include "platform/seam/Backend.h"
 #include "platform/seam/Messages.h"
 
 #include <string>
@@ -51,6 +52,17 @@ const char* HitTestName(THitTest Mode) {
 }
 
 } // namespace
+
+void RunDemo(TApplication& App, TfrmDemo& Demo) {
+    Demo.Show();
+    while (!App.Terminated()) {
+        {
+            TSpriteBox::TUpdateBatch batch(*Demo.sbStage);
+            App.ProcessMessages();
+        }
+        if (!App.Terminated()) App.System().WaitMsg(std::nullopt);
+    }
+}
 
 void RegisterDemoForm() {
     TReadOnlyMemoryStream text(spritedemo_form, spritedemo_form_size);

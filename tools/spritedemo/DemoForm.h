@@ -14,6 +14,7 @@
 // (mirroring), Space pauses, Escape closes.
 #pragma once
 
+#include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "toolkit/Spritbox.h"
@@ -63,5 +64,11 @@ private:
 
 // Makes the demo's stored form known by its class name.
 void RegisterDemoForm();
+
+// The application's loop, with the sprites moving together: the ticks of the sprites' timers
+// that are due at once are handled in one update batch of the stage, so that their moves are
+// composed once and shown as one update. Shows the demo first; returns once the application
+// has terminated.
+void RunDemo(TApplication& App, TfrmDemo& Demo);
 
 } // namespace tav

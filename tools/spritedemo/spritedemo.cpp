@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         tav::RegisterDemoForm();
         tav::TfrmDemo* demo = nullptr;
         application.CreateForm(demo);
-        application.Run();
+        tav::RunDemo(application, *demo);
         return 0;
     });
 }

@@ -1,0 +1,225 @@
+// The mask operations at every level that this processor runs, against their reference
+// routines, pixel for pixel and bit for bit: random pictures, areas at every bit offset,
+// clips, mirrors, colours, and the palette indices that may stand in for the pixels.
+#include "platform/graphics/RasterMask.h"
+
+#include <bit>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace tav {
+namespace {
+
+class TRandom {
+public:
+    explicit TRandom(unsigned Seed) : engine_(Seed) {}
+    int Between(int Low, int High) {
+        return std::uniform_int_distribution<int>(Low, High)(engine_);
+    }
+    bool Chance(int Percent) { return Between(1, 100) <= Percent; }
+    std::uint32_t Pixel() {
+        return std::uniform_int_distribution<std::uint32_t>(0, 0xFFFFFF)(engine_);
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+// Pixels from a few colours (so that the key is common), in rows that are sometimes all one
+// kind, so that whole mask words of 64 come out all 0 or all 1.
+TBitmapImage ColourPicture(int Width, int Height, const std::vector<std::uint32_t>& Colours,
+                           TRandom& Random) {
+    TBitmapImage image(Width, Height, false);
+    for (int y = 0; y < Height; ++y) {
+        const int style = Random.Between(0, 3);
+        for (int x = 0; x < Width; ++x) {
+            const int pick = style == 3 ? Random.Between(0, static_cast<int>(Colours.size()) - 1)
+                                        : style % static_cast<int>(Colours.size());
+            image.Pixels[image.Offset(x, y)] = Colours[static_cast<std::size_t>(pick)];
+        }
+    }
+    return image;
+}
+
+TBitmapImage MaskPicture(int Width, int Height, TRandom& Random) {
+    TBitmapImage image(Width, Height, true);
+    for (int y = 0; y < Height; ++y) {
+        const int style = Random.Between(0, 2);
+        for (int x = 0; x < Width; ++x)
+            image.SetBit(x, y, style == 2 ? Random.Chance(50) : style == 1);
+    }
+    return image;
+}
+
+TRect RandomArea(int Width, int Height, TRandom& Random) {
+    const int left = Random.Between(0, Width - 1);
+    const int top = Random.Between(0, Height - 1);
+    return Rect(left, top, Random.Between(left, Width), Random.Between(top, Height));
+}
+
+void ExpectSame(const TBitmapImage& Expected, const TBitmapImage& Actual,
+                const std::string& Where) {
+    ASSERT_EQ(Expected.Pixels.size(), Actual.Pixels.size());
+    for (int y = 0; y < Expected.Height; ++y)
+        for (int x = 0; x < Expected.Width; ++x)
+            ASSERT_EQ(Expected.PixelAt(x, y), Actual.PixelAt(x, y))
+                << Where << " at (" << x << "," << y << ")";
+}
+
+TEST(RasterMask, EveryLevelBuildsTheMaskOfTheReference) {
+    TRandom random(3);
+    int keyed = 0;
+    for (int round = 0; round < 600; ++round) {
+        const int width = random.Between(1, 300);
+        const int height = random.Between(1, 5);
+        std::vector<std::uint32_t> colours{random.Pixel(), random.Pixel(), 0};
+        const std::uint32_t key = colours[static_cast<std::size_t>(random.Between(0, 2))];
+        const TBitmapImage colour = ColourPicture(width, height, colours, random);
+        const TBitmapImage mask = MaskPicture(width, height, random);
+        TKeyMaskJob job;
+        job.Area = RandomArea(width, height, random);
+        job.Key = key;
+        job.Blacken = random.Chance(50);
+        job.Restore = random.Chance(40);
+        job.Restored = random.Pixel();
+        job.RestoredText = random.Chance(70) ? 0 : random.Pixel();
+
+        TBitmapImage referenceColour = colour, referenceMask = mask;
+        job.Colour = job.Writable = &referenceColour;
+        job.Mask = &referenceMask;
+        ReferenceRaster(job);
+        for (std::size_t bit = 0; bit < referenceMask.Bits.size(); ++bit)
+            keyed += std::popcount(referenceMask.Bits[bit]);
+        for (TRasterLevel level : SupportedRasterLevels()) {
+            TBitmapImage fastColour = colour, fastMask = mask;
+            job.Colour = job.Writable = &fastColour;
+            job.Mask = &fastMask;
+            FastRaster(job, level);
+            const std::string where =
+                std::string(RasterLevelName(level)) + ", round " + std::to_string(round);
+            ExpectSame(referenceColour, fastColour, where);
+            ASSERT_EQ(referenceMask.Bits, fastMask.Bits) << where;
+        }
+    }
+    EXPECT_GT(keyed, 10000);
+}
+
+// A picture just read in a palette format: its indices may be compared instead of its pixels,
+// with one key entry or several, and indices past the palette reading as black.
+TEST(RasterMask, EveryLevelClassifiesPaletteIndicesAsTheirPixels) {
+    TRandom random(5);
+    for (int round = 0; round < 400; ++round) {
+        const int width = random.Between(1, 300);
+        const int height = random.Between(1, 4);
+        std::vector<std::uint32_t> palette(static_cast<std::size_t>(random.Between(1, 12)));
+        for (std::uint32_t& entry : palette) entry = random.Chance(30) ? 0 : random.Pixel();
+        // The key appears 0 to 6 times in the palette: up to four keys are compared as bytes.
+        const std::uint32_t key = random.Chance(50) ? 0 : palette[0];
+        std::vector<std::uint8_t> indices(static_cast<std::size_t>(width * height));
+        TBitmapImage colour(width, height, false);
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            indices[i] =
+                static_cast<std::uint8_t>(random.Between(0, static_cast<int>(palette.size()) + 1));
+            colour.Pixels[i] = indices[i] < palette.size() ? palette[indices[i]] : 0;
+        }
+        const TBitmapImage mask = MaskPicture(width, height, random);
+        TKeyMaskJob job;
+        job.Area = RandomArea(width, height, random);
+        job.Key = key;
+        job.Colour = &colour;
+        TBitmapImage referenceMask = mask;
+        job.Mask = &referenceMask;
+        ReferenceRaster(job);
+        job.Indices = indices.data();
+        job.Palette = &palette;
+        for (TRasterLevel level : SupportedRasterLevels()) {
+            TBitmapImage fastMask = mask;
+            job.Mask = &fastMask;
+            FastRaster(job, level);
+            ASSERT_EQ(referenceMask.Bits, fastMask.Bits)
+                << RasterLevelName(level) << ", round " << round;
+        }
+    }
+}
+
+TEST(RasterMask, EveryLevelDrawsThroughTheMaskAsTheReference) {
+    TRandom random(7);
+    for (int round = 0; round < 1500; ++round) {
+        const int sourceWidth = random.Between(1, 260);
+        const int sourceHeight = random.Between(1, 5);
+        const std::vector<std::uint32_t> colours{random.Pixel(), random.Pixel(), 0};
+        TBitmapImage source = ColourPicture(sourceWidth, sourceHeight, colours, random);
+        const TBitmapImage mask = MaskPicture(sourceWidth, sourceHeight, random);
+        TMaskedCopyJob job;
+        job.Area = RandomArea(sourceWidth, sourceHeight, random);
+        // A clean source is black under every transparent bit, as a mask build leaves it.
+        job.SourceBlackUnderMask = random.Chance(60);
+        if (job.SourceBlackUnderMask)
+            for (std::size_t i = 0; i < source.Pixels.size(); ++i)
+                if (mask.Bit(static_cast<int>(i) % sourceWidth, static_cast<int>(i) / sourceWidth))
+                    source.Pixels[i] = 0;
+        const int destWidth = random.Between(1, 300);
+        const int destHeight = random.Between(1, 6);
+        const TBitmapImage dest = ColourPicture(destWidth, destHeight, colours, random);
+        job.Clip = RandomArea(destWidth, destHeight, random);
+        job.X = random.Between(-job.Area.Width(), destWidth);
+        job.Y = random.Between(-job.Area.Height(), destHeight);
+        job.MirrorX = random.Chance(30);
+        job.MirrorY = random.Chance(30);
+        if (random.Chance(30)) {
+            job.Background = random.Pixel();
+            job.Text = random.Pixel();
+        }
+        job.Source = &source;
+        job.Mask = &mask;
+
+        TBitmapImage reference = dest;
+        job.Dest = &reference;
+        ReferenceRaster(job);
+        for (TRasterLevel level : SupportedRasterLevels()) {
+            TBitmapImage fast = dest;
+            job.Dest = &fast;
+            FastRaster(job, level);
+            ExpectSame(reference, fast,
+                       std::string(RasterLevelName(level)) + ", round " + std::to_string(round));
+        }
+    }
+}
+
+// The formula itself, on one row whose mask word holds every kind of pixel: transparent
+// pixels keep the destination ANDed with the background colour, opaque ones take the text
+// colour's AND, and the source is ORed over both.
+TEST(RasterMask, TheReferenceIsAMaskAndThenAPictureCopy) {
+    TBitmapImage source(4, 1, false), mask(4, 1, true), dest(6, 1, false);
+    source.Pixels = {0x000000, 0x102030, 0x000000, 0x0F0F0F};
+    mask.SetBit(0, 0, true); // transparent over black
+    mask.SetBit(1, 0, true); // transparent over colour: ORed in
+    for (std::uint32_t& pixel : dest.Pixels) pixel = 0x808080;
+    TMaskedCopyJob job;
+    job.Dest = &dest;
+    job.Clip = Rect(0, 0, 6, 1);
+    job.Source = &source;
+    job.Mask = &mask;
+    job.Area = Rect(0, 0, 4, 1);
+    job.X = 1;
+    ReferenceRaster(job);
+    EXPECT_EQ(dest.Pixels,
+              (TPixelVector{0x808080, 0x808080, 0x90A0B0, 0x000000, 0x0F0F0F, 0x808080}));
+    job.MirrorX = true;
+    job.Background = 0x00FF00;
+    job.Text = 0x0000FF;
+    ReferenceRaster(job);
+    EXPECT_EQ(dest.Pixels,
+              (TPixelVector{0x808080, 0x0F0F8F, 0x0000B0, 0x102030, 0x000F00, 0x808080}));
+}
+
+TEST(RasterMask, PortableIsAlwaysThereAndTheBestLevelIsTheLast) {
+    const std::vector<TRasterLevel>& levels = SupportedRasterLevels();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front(), TRasterLevel::Portable);
+    EXPECT_EQ(BestRasterLevel(), levels.back());
+}
+
+} // namespace
+} // namespace tav
