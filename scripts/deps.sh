@@ -9,6 +9,8 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     # Windows builds, and running the 64-bit one
     mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine wine64
+    # The Windows installers: NSIS makes them, 7-Zip looks inside them
+    nsis 7zip
     # Linux desktop backend and the tools around it
     libx11-dev libxext-dev libxft-dev libpng-dev libgif-dev fonts-dejavu-core
     # End-to-end tests and screenshots
