@@ -244,7 +244,6 @@ def disc(cx, cy, r):
 
 class Canvas:
     def __init__(self, size):
-        self.size = size
         self.pixels = [[[0.0, 0.0, 0.0, 0.0] for _ in range(size)] for _ in range(size)]
 
     def paint(self, coverage, colour, opacity=1.0):

@@ -32,5 +32,5 @@ icon=$here/../../resources/pictures/icon.ico
 [ "$(python3 "$here/icon_images.py" "$setup")" = "$(python3 "$here/icon_images.py" "$icon")" ] ||
     fail "its icon is not resources/pictures/icon.ico"
 wrestool -x --raw --type=16 "$setup" -o "$tmp/version.bin"
-strings -e l "$tmp/version.bin" | grep -qx "$version" || fail "no version $version in its resources"
+grep -qx "$version" <<<"$(strings -e l "$tmp/version.bin")" || fail "no version $version in it"
 echo "check_installer: $setup ok"

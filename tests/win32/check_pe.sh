@@ -17,8 +17,10 @@ case "$build" in
 esac
 
 objdump=$( [[ "$build" == *win32* ]] && echo i686-w64-mingw32-objdump || echo x86_64-w64-mingw32-objdump )
-"$objdump" -p "$scr" | grep -q 'symbols stripped' || fail "not stripped: it has a symbol table"
-if "$objdump" -h "$scr" | grep -q ' \.debug'; then fail "not stripped: it has debug sections"; fi
+headers=$("$objdump" -p "$scr")
+sections=$("$objdump" -h "$scr")
+grep -q 'symbols stripped' <<<"$headers" || fail "not stripped: it has a symbol table"
+if grep -q ' \.debug' <<<"$sections"; then fail "not stripped: it has debug sections"; fi
 
 resources=$(wrestool -l "$scr")
 tmp=$(mktemp -d)
@@ -49,7 +51,7 @@ grep -q -- '--type=16' <<<"$resources" || fail "no version information"
 wrestool -x --raw --type=24 "$scr" -o "$tmp/manifest.xml"
 grep -q 'PerMonitorV2' "$tmp/manifest.xml" || fail "manifest does not declare per-monitor DPI awareness"
 
-imports=$("$objdump" -p "$scr" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
 for dll in $imports; do
     case "$dll" in
         kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|shell32.dll|msvcrt.dll|api-ms-win-*) ;;
