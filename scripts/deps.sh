@@ -15,6 +15,8 @@ test_packages=(
     clang libclang-rt-14-dev git googletest libgtest-dev libgmock-dev libbenchmark-dev
     # Windows builds, and running the 64-bit one
     mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine wine64
+    # The Windows installers: NSIS makes them, 7-Zip looks inside them
+    nsis 7zip
     # End-to-end tests and screenshots
     xvfb xdotool x11-utils imagemagick icoutils file
     # Peers that the benchmarks measure against

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (Linux, sanitizers, fuzz targets, 64- and 32-bit Windows) and runs every
 # test: the native suite, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the 64-bit Windows suite under wine, short fuzz runs, and the checks of the 32-bit build.
+# the 64-bit Windows suite under wine (its installer too), short fuzz runs, and the checks of
+# both Windows builds and their installers.
 # Installs what it needs first. Ends with one line "tests: N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -106,12 +107,16 @@ start_xvfb
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 wineserver -p 2>/dev/null || true
 cmake --build --preset win64
+cmake --build --preset win64 --target installer
 run_ctest win64
-check "check_pe.sh (win64)" bash tests/win32/check_pe.sh build/win64
+for check_script in tests/win32/check_*.sh; do
+    check "$(basename "$check_script") (win64)" bash "$check_script" build/win64
+done
 
 step "Windows 32-bit build and its checks"
 cmake --preset win32 "${werror[@]}"
 cmake --build --preset win32
+cmake --build --preset win32 --target installer
 for check_script in tests/win32/check_*.sh; do
     [ -f "$check_script" ] || continue
     check "$(basename "$check_script")" bash "$check_script" build/win32

@@ -23,7 +23,8 @@ std::wstring ProgramPath() {
     }
 }
 
-// All rows of `bitmap` as 32-bit pixels, top row first.
+// All rows of `bitmap` as 32-bit pixels, top row first; the top byte is the alpha channel of a
+// bitmap that has one, and 0 otherwise.
 std::vector<std::uint32_t> ReadPixels(::HBITMAP bitmap, std::int32_t width, std::int32_t height) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
                                       static_cast<std::size_t>(height));
@@ -39,7 +40,6 @@ std::vector<std::uint32_t> ReadPixels(::HBITMAP bitmap, std::int32_t width, std:
                                  DIB_RGB_COLORS);
     ::ReleaseDC(nullptr, screen);
     if (rows != height) return {};
-    for (std::uint32_t& pixel : pixels) pixel &= 0x00FFFFFF;
     return pixels;
 }
 
@@ -61,7 +61,8 @@ IconImage ReadIcon(const ICONINFO& parts) {
         icon.Pixels.assign(maskRows.begin() + static_cast<std::ptrdiff_t>(count), maskRows.end());
     if (icon.Pixels.size() != count) return {};
     icon.Mask.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) icon.Mask.push_back(maskRows[i] != 0 ? 1 : 0);
+    for (std::size_t i = 0; i < count; ++i)
+        icon.Mask.push_back((maskRows[i] & 0x00FFFFFF) != 0 ? 1 : 0);
     return icon;
 }
 

@@ -1,5 +1,5 @@
 // The first icon of the running program's file, as ExtractIcon hands it out to the display
-// settings: drawn with DrawIconEx, or with its pixels and transparency mask read back.
+// settings: drawn with DrawIconEx, or with its pixels, alpha and transparency mask read back.
 #pragma once
 
 #include "backends/win32/SystemHeaders.h"

@@ -1,6 +1,7 @@
 // Drawing an icon as the system does (DrawIconEx with the normal flags): each target pixel is
 // ANDed with the icon's mask and then XORed with its picture, so that a transparent pixel keeps
-// what was there and an opaque one takes the icon's colour.
+// what was there and an opaque one takes the icon's colour; an icon with an alpha channel is
+// blended over what was there instead (the system's rounding may differ by one level).
 #pragma once
 
 #include "platform/seam/Types.h"

@@ -156,6 +156,9 @@ enum class PeekMode { NoRemove, Remove };
 enum class RegistryAccess { Read, AllAccess };
 
 // The program's icon as the system hands it out: `Mask` holds 1 where the icon is transparent.
+// An icon with an alpha channel keeps each pixel's opacity in the top byte of `Pixels`
+// (0xAARRGGBB, 0 clear to 255 opaque) and is blended by it; when every top byte is 0 the mask
+// decides, as the system does with such icons.
 struct IconImage {
     std::int32_t Width = 0;
     std::int32_t Height = 0;

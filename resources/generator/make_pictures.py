@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the Tavistel screensaver's pictures and writes them into resources/pictures/.
+"""Draws the Tavistel screensaver's pictures and writes them into resources/pictures/ (the icon
+has its own generator, make_icon.py).
 
 Tavistel weaves fine household linen (bed, bath and table linen). The pictures look like one of
 its linen tea towels: oatmeal linen with woven indigo and madder stripes, and a cream ribbon
@@ -13,7 +14,7 @@ Run with Debian's own Python, from anywhere:
     /usr/bin/python3 resources/generator/make_pictures.py [--preview DIR]
 It writes the same bytes on every run, checks what it wrote and fails loudly when a check does
 not hold. --preview also writes PNG previews (banner frames over the background, the brand
-picture, the icon) into DIR.
+picture) into DIR.
 """
 
 import argparse
@@ -445,124 +446,33 @@ def build_strip(frames):
 
 
 # ---------------------------------------------------------------------------------------------
-# Icon: 32 x 32, 16 colours, drawn pixel by pixel: a linen label with the brand's serif T and a
-# woven stripe near its hem.
-
-ICON_COLOURS = {
-    ".": (0, 0, 0),  # transparent (black under a set AND-mask bit)
-    "n": (120, 104, 82),  # the label's edge
-    "C": (247, 242, 232),  # cream linen
-    "c": (228, 218, 200),  # its shaded side
-    "I": (30, 42, 74),  # indigo
-    "i": (88, 98, 124),  # indigo half over cream, for smooth letter edges
-    "b": (170, 172, 178),  # indigo a quarter over cream
-    "S": (48, 66, 110),  # stripe indigo
-    "R": (166, 72, 50),  # madder
-    "s": (214, 212, 208),  # shadow on the ground
-    "t": (236, 234, 230),  # soft edge of that shadow
-}
-# icon.bmp has white around the picture and nowhere else, so that it can be keyed out.
-ICON_WHITE = 15
-
-ICON_LETTER = [  # placed with its top-left corner at (8, 4)
-    "IIIIIIIIIIIIIIII",
-    "IbbbbiIIIIibbbbI",
-    "I.....IIII.....I",
-    "I.....IIII.....I",
-    "b.....IIII.....b",
-    "......IIII......",
-    "......IIII......",
-    "......IIII......",
-    "......IIII......",
-    "......IIII......",
-    "......IIII......",
-    "......IIII......",
-    "......IIII......",
-    ".....iIIIIi.....",
-    "...bIIIIIIIIb...",
-    "...IIIIIIIIII...",
-]
-
-
-def draw_icon():
-    grid = [["." for _ in range(32)] for _ in range(32)]
-    left, top, right, bottom = 2, 1, 29, 28  # the label, edges included
-    for y in range(top + 2, bottom + 2):  # shadow, one pixel down and right
-        grid[y][right + 1] = "t" if y == bottom + 1 else "s"
-    for x in range(left + 2, right + 2):
-        grid[bottom + 1][x] = "t" if x == right + 1 else "s"
-    for y in range(top, bottom + 1):
-        for x in range(left, right + 1):
-            if x in (left, right) and y in (top, bottom):
-                continue  # rounded corners
-            edge = x in (left, right) or y in (top, bottom)
-            shaded = x == right - 1 or y == bottom - 1
-            grid[y][x] = "n" if edge else "c" if shaded else "C"
-    for y, key in ((22, "R"), (24, "S"), (25, "S"), (26, "S")):
-        for x in range(left + 1, right):
-            grid[y][x] = key
-    for dy, row in enumerate(ICON_LETTER):
-        for dx, key in enumerate(row):
-            if key != ".":
-                grid[4 + dy][8 + dx] = key
-    keys = list(ICON_COLOURS)
-    pixels = np.array([[keys.index(k) for k in row] for row in grid], dtype=np.uint8)
-    colours = list(ICON_COLOURS.values())
-    # Spare entries up to the white: distinct light greys that nothing uses.
-    colours += [(200 + i, 200 + i, 200 + i) for i in range(ICON_WHITE - len(colours))]
-    palette = np.array(colours + [(255, 255, 255)], dtype=np.int64)
-    return pixels, palette
-
-
-# ---------------------------------------------------------------------------------------------
 # File formats
 
 
-def bmp_file(pixels, palette, bits):
-    """Uncompressed Windows BMP with a 40-byte header, bottom row first."""
+def bmp_file(pixels, palette):
+    """Uncompressed 8-bit Windows BMP with a 40-byte header, bottom row first."""
     height, width = pixels.shape
-    row_bytes = (width * bits + 31) // 32 * 4
-    image = dib_rows(pixels, bits, row_bytes)
+    row_bytes = (width + 3) // 4 * 4
+    image = dib_rows(pixels, row_bytes)
     table = colour_table(palette)
     offset = 14 + 40 + len(table)
     header = struct.pack("<2sIHHI", b"BM", offset + len(image), 0, 0, offset)
     info = struct.pack(
-        "<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(image), 0, 0, len(palette), 0
+        "<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(image), 0, 0, len(palette), 0
     )
     return header + info + table + image
 
 
-def dib_rows(pixels, bits, row_bytes):
+def dib_rows(pixels, row_bytes):
     rows = []
     for row in pixels[::-1]:
-        if bits == 8:
-            data = row.astype(np.uint8).tobytes()
-        elif bits == 4:
-            padded = np.append(row, 0) if len(row) % 2 else row
-            data = ((padded[0::2] << 4) | padded[1::2]).astype(np.uint8).tobytes()
-        else:  # 1 bit
-            data = np.packbits(row.astype(np.uint8)).tobytes()
+        data = row.astype(np.uint8).tobytes()
         rows.append(data + bytes(row_bytes - len(data)))
     return b"".join(rows)
 
 
 def colour_table(palette):
     return b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette.tolist())
-
-
-def ico_file(pixels, palette, transparent):
-    """One-image Windows icon: 4-bit colour image, then its AND mask (1 = transparent)."""
-    height, width = pixels.shape
-    xor = dib_rows(np.where(transparent, 0, pixels), 4, (width * 4 + 31) // 32 * 4)
-    mask = dib_rows(transparent.astype(np.uint8), 1, (width + 31) // 32 * 4)
-    table = colour_table(palette)
-    info = struct.pack(
-        "<IiiHHIIiiII", 40, width, 2 * height, 1, 4, 0, len(xor) + len(mask), 0, 0, 0, 0
-    )
-    image = info + table + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 6 + 16)
-    return directory + entry + image
 
 
 def frame_list_data(names_and_sizes, strip_bmp):
@@ -590,7 +500,7 @@ def check(condition, what):
 
 
 def read_bmp(data):
-    """Header fields, colour table (R, G, B) and pixel indices of an 8- or 4-bit BMP."""
+    """Header fields, colour table (R, G, B) and pixel indices of an 8-bit BMP."""
     magic, size, _, _, offset = struct.unpack_from("<2sIHHI", data, 0)
     (hsize, width, height, planes, bits, compression, image_size, _, _, used, _) = (
         struct.unpack_from("<IiiHHIIiiII", data, 14)
@@ -599,10 +509,7 @@ def read_bmp(data):
     table = np.frombuffer(data, np.uint8, entries * 4, 54).reshape(-1, 4)[:, 2::-1]
     row_bytes = (width * bits + 31) // 32 * 4
     rows = np.frombuffer(data, np.uint8, row_bytes * height, offset).reshape(height, row_bytes)
-    if bits == 8:
-        pixels = rows[::-1, :width]
-    else:
-        pixels = np.stack([rows >> 4, rows & 15], axis=-1).reshape(height, -1)[::-1, :width]
+    pixels = rows[::-1, :width]
     fields = dict(
         magic=magic,
         size=size,
@@ -688,27 +595,11 @@ def check_frame_list(data, strip_bmp):
     check(data[6 + 12 * FRAME_RECORD_SIZE :] == strip_bmp, "strip bytes")
 
 
-def check_icon(ico, bmp, pixels, palette, transparent):
-    check(len(ico) == 6 + 16 + 40 + 64 + 512 + 128, f"icon.ico is {len(ico)} bytes")
-    check(struct.unpack_from("<HHH", ico, 0) == (0, 1, 1), "icon.ico directory")
-    width, height, colours = ico[6], ico[7], ico[8]
-    check((width, height, colours) == (32, 32, 16), "icon.ico entry")
-    _, _, ico_height, _, bits = struct.unpack_from("<IiiHH", ico, 22)
-    check(ico_height == 64 and bits == 4, "icon.ico image header")
-    mask = np.unpackbits(np.frombuffer(ico, np.uint8, 128, len(ico) - 128)).reshape(32, 32)
-    check(np.array_equal(mask[::-1].astype(bool), transparent), "icon.ico AND mask")
-    fields, table, read = read_bmp(bmp)
-    check(len(bmp) == 630 and fields["bits"] == 4, "icon.bmp is not 32 x 32 at 4 bits")
-    check(np.array_equal(table, palette), "icon.bmp colour table")
-    check(np.array_equal(read, np.where(transparent, ICON_WHITE, pixels)), "icon.bmp pixels")
-    check((pixels != ICON_WHITE).all(), "icon.bmp: white inside the picture")
-
-
 # ---------------------------------------------------------------------------------------------
 # Previews
 
 
-def write_previews(directory, palette, background, brand, frames, icon, icon_palette):
+def write_previews(directory, palette, background, brand, frames):
     directory.mkdir(parents=True, exist_ok=True)
 
     def png(indices, pal, path, scale=1):
@@ -733,9 +624,6 @@ def write_previews(directory, palette, background, brand, frames, icon, icon_pal
         if name == "TEKST03":
             png(shown, palette, directory / "screen-800.png")
             png(shown[60:540, 80:720], palette, directory / "screen-640.png")
-    on_white = np.where(icon == 0, ICON_WHITE, icon)
-    png(on_white, icon_palette, directory / "icon-64.png", 2)
-    png(on_white, icon_palette, directory / "icon-8x.png", 8)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -762,14 +650,10 @@ def main():
         sizes.append(size)
     strip = build_strip(frames)
 
-    background_bmp = bmp_file(background, palette, 8)
-    brand_bmp = bmp_file(brand, palette, 8)
-    strip_bmp = bmp_file(strip, palette, 8)
+    background_bmp = bmp_file(background, palette)
+    brand_bmp = bmp_file(brand, palette)
+    strip_bmp = bmp_file(strip, palette)
     frame_list = frame_list_data([(n, w, h) for n, w, h, _ in FRAMES], strip_bmp)
-    icon, icon_palette = draw_icon()
-    transparent = icon == 0
-    ico = ico_file(icon, icon_palette, transparent)
-    icon_bmp = bmp_file(np.where(transparent, ICON_WHITE, icon), icon_palette, 4)
 
     check_8bit_picture("background.bmp", background_bmp, 800, 600, palette)
     check_8bit_picture("brand.bmp", brand_bmp, 397, 142, palette)
@@ -777,7 +661,6 @@ def main():
     check(len(strip_bmp) == 253_582, "banner-strip.bmp size")
     check_frames(np.asarray(read_strip), coverages, blends, background, palette)
     check_frame_list(frame_list, strip_bmp)
-    check_icon(ico, icon_bmp, icon, icon_palette, transparent)
 
     OUT_DIR.mkdir(parents=True, exist_ok=True)
     outputs = {
@@ -786,15 +669,13 @@ def main():
         "banner-strip.bmp": strip_bmp,
         "framelist.data": frame_list,
         "sequencelist.data": b"\0\0",
-        "icon.ico": ico,
-        "icon.bmp": icon_bmp,
         "frames.txt": frames_text(sizes).encode("ascii"),
     }
     for name, data in outputs.items():
         (OUT_DIR / name).write_bytes(data)
 
     if args.preview:
-        write_previews(args.preview, palette, background, brand, frames, icon, icon_palette)
+        write_previews(args.preview, palette, background, brand, frames)
 
 
 def frames_text(sizes):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks a Windows build's Tavistel.scr without running it: the PE format for its machine, the
-# icon as the first icon group, string 1, version information and the DPI-aware manifest, and
-# that it imports nothing but system libraries.
+# Checks a Windows build's Tavistel.scr without running it: the PE format for its machine, that
+# it is stripped, the first icon group with its images (32 x 32 in 16 colours first; 16, 24, 32
+# and 48 in 32-bit colour; 256 as PNG), string 1, version information and the DPI-aware
+# manifest, and that it imports nothing but system libraries.
 # Usage: check_pe.sh BUILD_DIR (build/win32 expects PE32, build/win64 PE32+)
 set -euo pipefail
 build=$1
@@ -15,13 +16,24 @@ case "$build" in
     *win64*) file "$scr" | grep -q 'PE32+ executable (GUI) x86-64' || fail "not a 64-bit GUI PE";;
 esac
 
+objdump=$( [[ "$build" == *win32* ]] && echo i686-w64-mingw32-objdump || echo x86_64-w64-mingw32-objdump )
+headers=$("$objdump" -p "$scr")
+sections=$("$objdump" -h "$scr")
+grep -q 'symbols stripped' <<<"$headers" || fail "not stripped: it has a symbol table"
+if grep -q ' \.debug' <<<"$sections"; then fail "not stripped: it has debug sections"; fi
+
 resources=$(wrestool -l "$scr")
-first_group=$(grep -- '--type=14' <<<"$resources" | head -n 1)
-[ -n "$first_group" ] || fail "no icon group"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-wrestool -x --type=14 "$scr" -o "$tmp/icon.ico"
-icotool -l "$tmp/icon.ico" | grep -q -- '--width=32 --height=32 --bit-depth=4' || fail "icon is not 32 x 32 in 16 colours"
+first_group=$(grep -- '--type=14' <<<"$resources" | head -n 1)
+grep -q -- '--name=1 ' <<<"$first_group" || fail "the first icon group is not group 1"
+here=$(dirname "$0")
+images=$(python3 "$here/icon_images.py" "$scr") || fail "the icon group: $images"
+kinds=$(cut -d ' ' -f 1,2 <<<"$images" | paste -s -d ' ')
+[ "$kinds" = "32x32 bmp4 16x16 bmp32 24x24 bmp32 32x32 bmp32 48x48 bmp32 256x256 png" ] ||
+    fail "the icon's images are $kinds"
+[ "$images" = "$(python3 "$here/icon_images.py" "$here/../../resources/pictures/icon.ico")" ] ||
+    fail "the icon's images are not those of resources/pictures/icon.ico"
 
 wrestool -x --raw --type=6 --name=1 "$scr" -o "$tmp/strings.bin"
 python3 - "$tmp/strings.bin" <<'PY' || fail "string 1 is not \"Tavistel Screensaver\""
@@ -39,8 +51,7 @@ grep -q -- '--type=16' <<<"$resources" || fail "no version information"
 wrestool -x --raw --type=24 "$scr" -o "$tmp/manifest.xml"
 grep -q 'PerMonitorV2' "$tmp/manifest.xml" || fail "manifest does not declare per-monitor DPI awareness"
 
-objdump=$( [[ "$build" == *win32* ]] && echo i686-w64-mingw32-objdump || echo x86_64-w64-mingw32-objdump )
-imports=$("$objdump" -p "$scr" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
 for dll in $imports; do
     case "$dll" in
         kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|shell32.dll|msvcrt.dll|api-ms-win-*) ;;

@@ -132,15 +132,22 @@ TEST(Win32Libraries, LoadFromTheSystemDirectoryAndCallAnEntryPoint) {
     EXPECT_EQ(system.LoadSystemLibrary(directory + "NOSUCHLIBRARY.CPL"), 0u);
 }
 
-TEST(Win32Icon, IsTheProgramsFirstIconWithItsMask) {
-    // The test program carries the screensaver's resources; the icon file is 32 x 32 in 16
-    // colours: a 40-byte header, 16 colours, then the picture and the mask, bottom row first.
+TEST(Win32Icon, IsTheFirstGroupsImageForATrueColourScreenWithItsAlphaAndMask) {
+    // The test program carries the screensaver's resources. On a screen of 32-bit colour the
+    // system gives the 32 x 32 image in 32-bit colour: a 40-byte header, then its pixels (blue,
+    // green, red, alpha) and its mask, bottom row first.
     std::ifstream file(TAVISTEL_SOURCE_DIR "/resources/pictures/icon.ico", std::ios::binary);
     const std::vector<std::uint8_t> ico{std::istreambuf_iterator<char>(file), {}};
-    ASSERT_EQ(ico.size(), 6u + 16 + 40 + 64 + 512 + 128);
-    const std::size_t palette = 6 + 16 + 40;
-    const std::size_t picture = palette + 64;
-    const std::size_t mask = picture + 512;
+    const auto word = [&ico](std::size_t at) -> std::size_t { return ico[at] | ico[at + 1] << 8; };
+    std::size_t image = 0;
+    ASSERT_GE(ico.size(), 6u);
+    for (std::size_t entry = 6; entry < 6 + 16 * word(4); entry += 16)
+        if (ico[entry] == 32 && ico[entry + 1] == 32 && word(entry + 6) == 32)
+            image = word(entry + 12) | word(entry + 14) << 16;
+    ASSERT_NE(image, 0u) << "icon.ico has no 32 x 32 image in 32-bit colour";
+    const std::size_t pixels = image + 40;
+    const std::size_t mask = pixels + 32 * 32 * 4;
+    ASSERT_GE(ico.size(), mask + 32 * 4);
 
     Win32Backend system;
     const IconImage icon = system.ProgramIcon();
@@ -149,22 +156,22 @@ TEST(Win32Icon, IsTheProgramsFirstIconWithItsMask) {
     ASSERT_EQ(icon.Pixels.size(), 32u * 32u);
     ASSERT_EQ(icon.Mask.size(), 32u * 32u);
     int transparent = 0;
+    int translucent = 0;
     for (std::size_t y = 0; y < 32; ++y)
         for (std::size_t x = 0; x < 32; ++x) {
             const std::size_t row = 31 - y;
-            const std::uint8_t pair = ico[picture + row * 16 + x / 2];
-            const std::size_t index = x % 2 == 0 ? pair >> 4 : pair & 15;
-            const std::uint8_t* entry = &ico[palette + index * 4];
+            const std::uint8_t* bgra = &ico[pixels + (row * 32 + x) * 4];
             const bool clear = (ico[mask + row * 4 + x / 8] >> (7 - x % 8)) & 1;
             const std::size_t at = y * 32 + x;
             transparent += clear;
+            translucent += bgra[3] != 0 && bgra[3] != 255;
             EXPECT_EQ(icon.Mask[at], clear ? 1 : 0) << x << ", " << y;
-            if (clear) continue;
-            EXPECT_EQ(icon.Pixels[at],
-                      (std::uint32_t{entry[2]} << 16) | (std::uint32_t{entry[1]} << 8) | entry[0])
+            EXPECT_EQ(icon.Pixels[at], std::uint32_t{bgra[3]} << 24 | std::uint32_t{bgra[2]} << 16 |
+                                           std::uint32_t{bgra[1]} << 8 | bgra[0])
                 << x << ", " << y;
         }
     EXPECT_GT(transparent, 0);
+    EXPECT_GT(translucent, 0);
 }
 
 TEST(Win32Exceptions, AThrowingProcedureOrCallbackThrowsFromTheCallThatRanIt) {

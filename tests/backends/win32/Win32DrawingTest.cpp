@@ -13,6 +13,17 @@ namespace {
 
 constexpr std::uint32_t kGround = 0x00336699;
 
+// The system blends the translucent pixels of an icon with alpha by its own rounding: one level
+// either way in each channel.
+bool WithinALevel(std::uint32_t drawn, std::uint32_t expected) {
+    for (const int shift : {0, 8, 16}) {
+        const int difference = static_cast<int>((drawn >> shift) & 0xFF) -
+                               static_cast<int>((expected >> shift) & 0xFF);
+        if (difference < -1 || difference > 1) return false;
+    }
+    return true;
+}
+
 TEST(Win32Drawing, TheProgramsIconIsDrawnAsTheSeamDrawsItsPixels) {
     Win32Backend system;
     WindowParams params;
@@ -43,7 +54,7 @@ TEST(Win32Drawing, TheProgramsIconIsDrawnAsTheSeamDrawsItsPixels) {
         int differing = 0;
         for (std::int32_t y = 0; y < drawn.Height; ++y)
             for (std::int32_t x = 0; x < drawn.Width; ++x)
-                differing += (drawn.Row(y)[x] & 0x00FFFFFF) != expected.At(x, y);
+                differing += !WithinALevel(drawn.Row(y)[x], expected.At(x, y));
         EXPECT_EQ(differing, 0);
     }
     EXPECT_FALSE(system.DrawProgramIcon(0, {0, 0, 64, 64}));

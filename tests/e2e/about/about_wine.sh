@@ -64,9 +64,12 @@ start_pane() {
     read -r -t "$limit" pane <&"${PANE[0]}" || fail "the pane program did not start"
     pane=${pane%$'\r'}
 }
-# White 152 x 112 with the icon twice its size at (44, 24); its white surround is transparent.
-convert -size 152x112 xc:white \( "$pictures/icon.bmp" -filter point -resize 200% \) \
+# White 152 x 112 with the icon twice its size at (44, 24): on a true-colour screen the system
+# gives the 32 x 32 image in 32-bit colour (icon.ico's fourth), and blends its translucent
+# pixels by its own rounding.
+convert -size 152x112 xc:white \( "$pictures/icon.ico[3]" -filter point -resize 200% \) \
     -geometry +44+24 -composite -depth 8 "ppm:$work/preview.ppm"
+screen_fuzz=1%
 
 case "$case_name" in
     test-window)

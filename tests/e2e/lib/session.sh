@@ -59,10 +59,13 @@ expect_saver_exit_0() {
 }
 
 # True once the screen's WIDTHxHEIGHT+X+Y part equals picture $2; the last difference is kept.
+# Where the system blends by its own rounding, a script sets screen_fuzz (ImageMagick's -fuzz;
+# "1%" lets each channel be a level off).
 screen_part_is() {
     saver_ended && fail "the program ended early: $(cat "$work/stderr" 2>/dev/null)"
     import -window root -crop "$1" +repage -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
-        compare -metric AE "$work/shot.ppm" "$2" null: 2>"$work/differ.txt"
+        compare -metric AE ${screen_fuzz:+-fuzz "$screen_fuzz"} "$work/shot.ppm" "$2" null: \
+            2>"$work/differ.txt"
 }
 # Waits until the screen's part $1 shows picture $2, which $3 names.
 expect_screen_part() {

@@ -1,0 +1,155 @@
+; The installer of Tavistel.scr for Windows, made by makensis through the CMake target
+; "installer", which defines:
+;   VERSION  the program's version (1.2.3)
+;   ARCH     x64 or x86: the installer is a program of the same kind as the screensaver
+;   SAVER    the Tavistel.scr to install
+;   ICON     the program's icon file
+;   OUTFILE  the installer to write
+;
+; It puts Tavistel.scr into the system directory, where the Screen Saver settings list it, and
+; its uninstaller into Program Files\Tavistel; records the uninstall entry; and, when asked,
+; makes Tavistel the current screensaver of the user who runs it and opens the Screen Saver
+; settings. /S installs silently; /CURRENT with it makes Tavistel the current screensaver too.
+; The uninstaller removes the file and the entry, and clears the current screensaver only when
+; it is ours.
+
+!if "${ARCH}" == "x64"
+  Target amd64-unicode
+!else if "${ARCH}" == "x86"
+  Target x86-unicode
+!else
+  !error "ARCH must be x64 or x86"
+!endif
+
+!include FileFunc.nsh
+!include LogicLib.nsh
+!include MUI2.nsh
+!include Sections.nsh
+!include x64.nsh
+
+!define PRODUCT "Tavistel Screensaver"
+!define PUBLISHER "Vemtra"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavistel"
+!define DESKTOP_KEY "Control Panel\Desktop"
+!define SPI_SETSCREENSAVEACTIVE 17
+!define SPIF_UPDATEINIFILE_SENDCHANGE 3
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+RequestExecutionLevel admin
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+BrandingText "${PRODUCT} ${VERSION}"
+!if "${ARCH}" == "x64"
+  InstallDir "$PROGRAMFILES64\Tavistel"
+!else
+  InstallDir "$PROGRAMFILES\Tavistel"
+!endif
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 ProductName "${PRODUCT}"
+VIAddVersionKey /LANG=1033 CompanyName "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 FileDescription "${PRODUCT} Setup"
+VIAddVersionKey /LANG=1033 FileVersion "${VERSION}"
+VIAddVersionKey /LANG=1033 ProductVersion "${VERSION}"
+VIAddVersionKey /LANG=1033 LegalCopyright "Copyright (C) Vemtra"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Tavistel Screensaver goes into the Windows system folder, \
+  where the Screen Saver settings find it."
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Open the Screen Saver settings"
+!define MUI_FINISHPAGE_RUN_FUNCTION OpenScreenSaverSettings
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+Var SaverDir ; the system directory as the rest of the system names it
+Var Saver ; the installed screensaver: $SaverDir\Tavistel.scr
+
+; A 32-bit installer on 64-bit Windows reaches $SYSDIR through the redirection to SysWOW64, and
+; the 64-bit system, which starts the screensaver, must be given that real name.
+!macro FindSaver
+  StrCpy $SaverDir $SYSDIR
+  !if "${ARCH}" == "x86"
+    ${If} ${IsWow64}
+      StrCpy $SaverDir "$WINDIR\SysWOW64"
+    ${EndIf}
+  !endif
+  StrCpy $Saver "$SaverDir\Tavistel.scr"
+!macroend
+
+Section "Tavistel Screensaver" SecSaver
+  SectionIn RO
+  SetOutPath $SaverDir
+  File "/oname=Tavistel.scr" "${SAVER}"
+  SetOutPath $INSTDIR
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" DisplayName "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" DisplayVersion "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" Publisher "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" DisplayIcon "$Saver,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" InstallLocation "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" UninstallString '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" QuietUninstallString '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" NoModify 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" NoRepair 1
+  SectionGetSize ${SecSaver} $0 ; in KB, as the entry wants it
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" EstimatedSize $0
+SectionEnd
+
+Section "Make Tavistel the current screensaver" SecCurrent
+  WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" $Saver
+  WriteRegStr HKCU "${DESKTOP_KEY}" ScreenSaveActive "1"
+  ; The running session takes the setting now, not at the next sign-in.
+  System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, \
+    i ${SPIF_UPDATEINIFILE_SENDCHANGE})"
+SectionEnd
+
+Function .onInit
+  !insertmacro FindSaver
+  ; A silent install leaves the user's screensaver alone unless /CURRENT asks for ours.
+  ${If} ${Silent}
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/CURRENT" $1
+    ${If} ${Errors}
+      !insertmacro UnselectSection ${SecCurrent}
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+Function OpenScreenSaverSettings
+  Exec '"$SYSDIR\control.exe" desk.cpl,,@screensaver'
+FunctionEnd
+
+Function un.onInit
+  !insertmacro FindSaver
+FunctionEnd
+
+Section "Uninstall"
+  ; The current screensaver is cleared only when it names our file, by its long or short name.
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ExpandEnvStrings $0 $0
+  GetFullPathName /SHORT $1 $Saver
+  ${If} $0 != ""
+    ${If} $0 == $Saver
+    ${OrIf} $0 == $1
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    ${EndIf}
+  ${EndIf}
+
+  Delete /REBOOTOK $Saver
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  Delete "$INSTDIR\Uninstall.exe"
+  RMDir "$INSTDIR"
+SectionEnd

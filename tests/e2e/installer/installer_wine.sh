@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The 64-bit installer and its uninstaller under wine64 (on the display that DISPLAY names), both
+# silent, checked in wine's system directory and registry.
+# Usage: installer_wine.sh CASE SETUP SCR VERSION SCREEN_CHECK PICTURES PASSWORD_CPL PREVIEW_PANE
+#   current      /S /CURRENT puts Tavistel.scr, byte for byte the built one, into the system
+#                directory (not SysWOW64) and the uninstall entry with its values into the 64-bit
+#                registry; SCRNSAVE.EXE names the file and ScreenSaveActive is 1. The installed
+#                file runs /s (the run-mode check) and /c (the About dialog check). The silent
+#                uninstall leaves no file, no entry, no folder and no SCRNSAVE.EXE.
+#   other-saver  with another saver current, /S and the silent uninstall leave SCRNSAVE.EXE alone
+#   other-case   SCRNSAVE.EXE names our file in capitals: the silent uninstall clears it too
+# Every wait has a time-out.
+set -euo pipefail
+case_name=$1
+setup=$2
+scr=$3
+version=$4
+screen_check=$5
+pictures=$6
+password_cpl=$7
+preview_pane=$8
+limit=60
+suite=installer_wine
+e2e=$(cd "$(dirname "$0")/.." && pwd)
+source "$e2e/lib/session.sh"
+need_display
+[ -f "$setup" ] || fail "no installer $setup"
+
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavistel'
+wow64_uninstall_key='HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Tavistel'
+desktop_key='HKCU\Control Panel\Desktop'
+windows=$(wine cmd /c echo %SystemRoot% 2>/dev/null | tr -d '\r')
+installed="$windows\\system32\\Tavistel.scr"
+installed_file=$(winepath -u "$installed")
+wow64_file=$(winepath -u "$windows\\syswow64\\Tavistel.scr")
+program_folder=$(winepath -u 'C:\Program Files\Tavistel')
+other_saver="$windows\\system32\\Other.scr"
+
+# Prints "TYPE DATA" of the value $2 under the key $1; fails when there is no such value.
+registry_value() {
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '
+        $1 == name { $1 = ""; sub(/^ +/, ""); print; found = 1 }
+        END { exit !found }'
+}
+registry_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
+expect_value() {
+    local found
+    found=$(registry_value "$1" "$2") || fail "$1 has no value $2"
+    [ "$found" = "$3" ] || fail "$1\\$2 is \"$found\", not \"$3\""
+}
+expect_no_value() {
+    local found
+    if found=$(registry_value "$1" "$2"); then fail "$1\\$2 is still \"$found\""; fi
+}
+set_current_saver() {
+    wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d "$1" /f >/dev/null 2>&1 ||
+        fail "SCRNSAVE.EXE could not be set"
+}
+
+# What an earlier run may have left, and what this one leaves, goes.
+clear_everything() {
+    rm -f "$installed_file" "$wow64_file"
+    rm -rf "$program_folder"
+    wine reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+    wine reg delete "$desktop_key" /v SCRNSAVE.EXE /f >/dev/null 2>&1 || true
+}
+cleanup_more() { clear_everything; }
+clear_everything
+
+install() {
+    local status=0
+    timeout "$limit" wine "$setup" /S "$@" >/dev/null 2>&1 || status=$?
+    [ "$status" = 0 ] || fail "the installer ended with $status"
+}
+
+expect_installed() {
+    [ -f "$installed_file" ] || fail "no $installed"
+    cmp -s "$installed_file" "$scr" || fail "$installed is not the built Tavistel.scr"
+    [ ! -e "$wow64_file" ] || fail "Tavistel.scr went into SysWOW64"
+    registry_key_exists "$uninstall_key" || fail "no uninstall entry"
+    if registry_key_exists "$wow64_uninstall_key"; then
+        fail "the uninstall entry went into WOW6432Node"
+    fi
+    local uninstaller='C:\Program Files\Tavistel\Uninstall.exe'
+    expect_value "$uninstall_key" DisplayName "REG_SZ Tavistel Screensaver"
+    expect_value "$uninstall_key" DisplayVersion "REG_SZ $version"
+    expect_value "$uninstall_key" Publisher "REG_SZ Vemtra"
+    expect_value "$uninstall_key" DisplayIcon "REG_SZ $installed,0"
+    expect_value "$uninstall_key" UninstallString "REG_SZ \"$uninstaller\""
+    expect_value "$uninstall_key" QuietUninstallString "REG_SZ \"$uninstaller\" /S"
+    [ -f "$(winepath -u "$uninstaller")" ] || fail "no $uninstaller"
+    # The size in KB: the file's, rounded up.
+    local size kb
+    size=$(registry_value "$uninstall_key" EstimatedSize) || fail "no EstimatedSize"
+    kb=$((($(stat -c %s "$scr") + 1023) / 1024))
+    [ "$size" = "$(printf 'REG_DWORD 0x%x' "$kb")" ] || fail "EstimatedSize is $size, not $kb KB"
+}
+
+# Runs the uninstaller as the uninstall entry says it runs silently; it goes on from a copy of
+# itself in the background, so this waits until it has taken everything away.
+uninstall() {
+    local quiet uninstaller
+    quiet=$(registry_value "$uninstall_key" QuietUninstallString) || fail "no QuietUninstallString"
+    uninstaller=$(sed -E 's/^REG_SZ "([^"]+)" \/S$/\1/' <<<"$quiet")
+    local status=0
+    timeout "$limit" wine "$uninstaller" /S >/dev/null 2>&1 || status=$?
+    [ "$status" = 0 ] || fail "the uninstaller ended with $status"
+    wait_until uninstalled || fail "the uninstaller left $(leftovers)"
+}
+leftovers() {
+    local left=()
+    [ ! -e "$installed_file" ] || left+=("$installed")
+    [ ! -e "$program_folder" ] || left+=("the program folder")
+    ! registry_key_exists "$uninstall_key" || left+=("the uninstall entry")
+    echo "${left[*]:-nothing}"
+}
+uninstalled() { [ "$(leftovers)" = nothing ]; }
+
+case "$case_name" in
+    current)
+        install /CURRENT
+        expect_installed
+        expect_value "$desktop_key" SCRNSAVE.EXE "REG_SZ $installed"
+        expect_value "$desktop_key" ScreenSaveActive "REG_SZ 1"
+        bash "$e2e/runmode/runmode_wine.sh" banner "$installed" "$screen_check" "$pictures" \
+            "$password_cpl" >"$work/runmode.txt" 2>&1 ||
+            fail "the installed Tavistel.scr /s: $(cat "$work/runmode.txt")"
+        bash "$e2e/about/about_wine.sh" configure "$installed" "$preview_pane" "$pictures" \
+            >"$work/about.txt" 2>&1 ||
+            fail "the installed Tavistel.scr /c: $(cat "$work/about.txt")"
+        uninstall
+        expect_no_value "$desktop_key" SCRNSAVE.EXE
+        ;;
+    other-saver)
+        set_current_saver "$other_saver"
+        install
+        expect_installed
+        expect_value "$desktop_key" SCRNSAVE.EXE "REG_SZ $other_saver"
+        uninstall
+        expect_value "$desktop_key" SCRNSAVE.EXE "REG_SZ $other_saver"
+        ;;
+    other-case)
+        install
+        set_current_saver "${installed^^}"
+        uninstall
+        expect_no_value "$desktop_key" SCRNSAVE.EXE
+        ;;
+    *) fail "unknown case" ;;
+esac
+echo "installer_wine $case_name: ok"
