@@ -1,31 +1,19 @@
 #!/usr/bin/python3
-"""Draws the demo's pictures and writes its stored form, Spritedemo.txt.
+"""Draws the demo's pictures into pictures/ as BMP files: an aquarium for the stage, and the
+frames of three kinds of sprite (fish, jellyfish, bubbles) on black, the sprites' transparent
+colour. make_form.sh puts them into the demo's form.
 
-The pictures go to pictures/ as BMP files: an aquarium for the stage, and the frames of three
-kinds of sprite (fish, jellyfish, bubbles) on black, the sprites' transparent colour.
-spritepack packs each kind's frames into a frame-list "Data" and compiles its
-sequences/KIND.txt into a sequence-list "Data"; the form carries those, the stage's picture
-and the sprites' settings.
-
-    python3 tools/spritedemo/make_demo.py [SPRITEPACK]
-        (default build/linux/tools/spritepack/spritepack)
+    python3 tools/spritedemo/draw_pictures.py
 
 It needs Pillow (Debian's python3-pil). It writes the same bytes on every run.
 """
 
 import math
-import subprocess
-import sys
-import tempfile
 from pathlib import Path
 
 from PIL import Image, ImageDraw
 
 HERE = Path(__file__).resolve().parent
-ROOT = HERE.parent.parent
-sys.path.insert(0, str(ROOT / "resources" / "generator"))
-from form_text import FormText, picture_data  # noqa: E402
-
 PICTURES = HERE / "pictures"
 STAGE_WIDTH, STAGE_HEIGHT = 640, 480
 
@@ -117,79 +105,17 @@ def pop(stage_):
 
 
 def pictures():
-    """The frames of each kind, in frame order, as (name, path)."""
-    kinds = {
-        "fish": [("fish1", fish(-1, False)), ("fish2", fish(0, False)),
-                 ("fish3", fish(1, False)), ("fishhit", fish(0, True))],
-        "jelly": [("jelly1", jelly(0)), ("jelly2", jelly(1))],
-        "bubble": [("bubble1", bubble(0)), ("bubble2", bubble(1)), ("pop1", pop(0)),
-                   ("pop2", pop(1))],
-    }
-    return {kind: [(name, save(image, name)) for name, image in frames]
-            for kind, frames in kinds.items()}
-
-
-def run(spritepack, *args):
-    subprocess.run([spritepack, *map(str, args)], check=True)
-
-
-def sprite(form, name, kind, data, first_frame, hit_test, tag, events):
-    """A stored sprite that holds one kind's frames and sequences; the demo copies it."""
-    form.begin(name, "TSprite")
-    form.props(Tag=tag, About="'1.1d'", Transparent="clBlack", SpriteBox="sbStage",
-               HitTest=hit_test)
-    form.binary("FrameList.Data", data[kind]["frames"])
-    form.binary("SequenceList.Data", data[kind]["sequences"])
-    form.props(CurrentFrame=f"'{first_frame}'", FrameIndex=0, MirrorX="False", MirrorY="False",
-               **events)
-    form.end()
-
-
-def demo_form(stage_path, data):
-    form = FormText()
-    form.begin("frmDemo", "TfrmDemo")
-    form.props(Left=40, Top=40, BorderIcons="[biSystemMenu]", BorderStyle="bsSingle",
-               Caption="'Sprite toolkit demo'", ClientHeight=STAGE_HEIGHT + 24,
-               ClientWidth=STAGE_WIDTH, Color="clBlack", KeyPreview="True", Scaled="False",
-               OnCreate="FormCreate", OnKeyDown="FormKeyDown")
-    form.begin("sbStage", "TSpriteBox")
-    form.props(Left=0, Top=0, Width=STAGE_WIDTH, Height=STAGE_HEIGHT)
-    form.binary("Picture.Data", picture_data(stage_path))
-    # Perspective from the middle of the stage: depth 0 at full size, 100 at half size.
-    form.props(ThreeD__Enabled="False", ThreeD__XDis=STAGE_WIDTH // 2,
-               ThreeD__YDis=STAGE_HEIGHT // 2, ThreeD__ZDis=100, ThreeD__DiaF=100)
-    form.end()
-    form.begin("lblStatus", "TLabel")
-    form.props(Left=8, Top=STAGE_HEIGHT + 4, Width=STAGE_WIDTH - 16, Height=16,
-               AutoSize="False", Font__Color="clWhite", Font__Height=-12,
-               Font__Name="'Arial'", Font__Style="[]", ParentFont="False")
-    form.end()
-    sprite(form, "spriteFish", "fish", data, "fish1", "htPixel", 1,
-           dict(OnMove="FishMove", OnFinishSequence="FishFinish", OnHit="FishHit"))
-    sprite(form, "spriteJelly", "jelly", data, "jelly1", "htNone", 2,
-           dict(OnMove="DrifterMove"))
-    sprite(form, "spriteBubble", "bubble", data, "bubble1", "htNone", 3,
-           dict(OnMove="DrifterMove", OnFinishSequence="BubbleFinish"))
-    form.end()
-    return form.text()
+    """The frames of the three kinds; make_form.sh packs them in this order."""
+    frames = [("fish1", fish(-1, False)), ("fish2", fish(0, False)), ("fish3", fish(1, False)),
+              ("fishhit", fish(0, True)), ("jelly1", jelly(0)), ("jelly2", jelly(1)),
+              ("bubble1", bubble(0)), ("bubble2", bubble(1)), ("pop1", pop(0)), ("pop2", pop(1))]
+    for name, image in frames:
+        save(image, name)
 
 
 def main():
-    spritepack = sys.argv[1] if len(sys.argv) > 1 else str(
-        ROOT / "build" / "linux" / "tools" / "spritepack" / "spritepack")
-    stage_path = stage()
-    kinds = pictures()
-    data = {}
-    with tempfile.TemporaryDirectory() as work:
-        work = Path(work)
-        for kind, frames in kinds.items():
-            run(spritepack, "pack", work / f"{kind}.data",
-                *(f"{name}={path}" for name, path in frames))
-            run(spritepack, "compile", HERE / "sequences" / f"{kind}.txt",
-                work / f"{kind}-sequences.data")
-            data[kind] = {"frames": (work / f"{kind}.data").read_bytes(),
-                          "sequences": (work / f"{kind}-sequences.data").read_bytes()}
-    (HERE / "Spritedemo.txt").write_text(demo_form(stage_path, data))
+    stage()
+    pictures()
 
 
 if __name__ == "__main__":
