@@ -2,7 +2,7 @@
 // text. Either may refuse the input with the platform's exception, nothing else. What the
 // reader accepts must write back and read again; what converts to text must convert back and
 // settle at once (a second round trip changes nothing).
-#include "platform/classes/FormText.h"
+#include "fuzz/FormConvert.h"
 #include "platform/classes/Reader.h"
 #include "platform/classes/Writer.h"
 #include "tests/platform/classes/FixtureClasses.h"
@@ -13,16 +13,7 @@
 namespace {
 
 using tav::fixture::TFixForm;
-
-std::vector<std::uint8_t> Convert(const std::vector<std::uint8_t>& Input, bool ToText) {
-    tav::TReadOnlyMemoryStream in(Input.data(), Input.size());
-    tav::TMemoryStream out;
-    if (ToText)
-        tav::ObjectBinaryToText(in, out);
-    else
-        tav::ObjectTextToBinary(in, out);
-    return out.Bytes();
-}
+using tav::fuzz::Convert;
 
 void ReadIntoFixtureForm(const std::uint8_t* Data, std::size_t Size) {
     int live = tav::fixture::LiveComponents();

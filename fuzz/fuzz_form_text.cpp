@@ -1,24 +1,12 @@
 // Text forms from outside: the conversion to the binary format may refuse the input with
 // EParserError, nothing else. What it accepts must convert to text and back to the same bytes.
+#include "fuzz/FormConvert.h"
 #include "platform/classes/Exceptions.h"
-#include "platform/classes/FormText.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-std::vector<std::uint8_t> Convert(const std::vector<std::uint8_t>& Input, bool ToText) {
-    tav::TReadOnlyMemoryStream in(Input.data(), Input.size());
-    tav::TMemoryStream out;
-    if (ToText)
-        tav::ObjectBinaryToText(in, out);
-    else
-        tav::ObjectTextToBinary(in, out);
-    return out.Bytes();
-}
-
-} // namespace
+using tav::fuzz::Convert;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     std::vector<std::uint8_t> binary;

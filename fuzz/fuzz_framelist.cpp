@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to a frame list's "Data" reader. A list that reads must write bytes
 // that read back to the same frames and strip, and every frame must draw exactly as the two
-// raster copies of the plain recipe, also after a colour change and a removed frame.
+// raster copies of the plain recipe, also after a colour change and a removed frame. Bytes
+// that the tools take for a frame list by their shape must read to their last byte.
 #include "platform/classes/Exceptions.h"
 #include "platform/graphics/Canvas.h"
 #include "toolkit/Sprframe.h"
+#include "tools/spritepack/DataShape.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -73,6 +75,15 @@ void CheckRoundTrip(TFrameList& List) {
     if (sameStrip) Require(back.Mask().Image().Bits == List.Mask().Image().Bits);
 }
 
+bool ShapedLikeFrames(const std::uint8_t* Data, std::size_t Size) {
+    try {
+        spritepack::CheckFrameListShape({reinterpret_cast<const char*>(Data), Size});
+        return true;
+    } catch (const spritepack::EDataShape&) {
+        return false;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -83,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     try {
         TReadOnlyMemoryStream stream(Data + 1, Size - 1);
         list.ReadData(stream);
+        // An empty list may carry the four zero bytes of an empty strip, which it never reads.
+        if (ShapedLikeFrames(Data + 1, Size - 1))
+            Require(stream.Remaining() == 0 || list.Count() == 0);
     } catch (const Exception&) {
         // Whatever the failed read kept must still draw and rebuild safely.
         CheckDrawing(list, false, false);

@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to a sequence list's "Data" reader, for a sprite whose version text
 // reads the older or the current step records. A list that reads must write bytes that read
-// back (as current records) to the same list, and every step must answer GetStep.
+// back (as current records) to the same list, and every step must answer GetStep. Bytes that
+// the tools take for a sequence list by their shape must read, to their last byte.
 #include "platform/classes/Exceptions.h"
 #include "toolkit/Sprframe.h"
 #include "toolkit/Sprsqnce.h"
+#include "tools/spritepack/DataShape.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,10 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (Size == 0) return 0;
     TFuzzSprite sprite(Data[0] & 1 ? "1.1d" : "1.1a");
     TSequenceList list(&sprite);
+    bool shaped = true;
+    try {
+        spritepack::CheckSequenceListShape({reinterpret_cast<const char*>(Data + 1), Size - 1},
+                                           StepsHaveDZ(&sprite));
+    } catch (const spritepack::EDataShape&) {
+        shaped = false;
+    }
     try {
         TReadOnlyMemoryStream stream(Data + 1, Size - 1);
         list.ReadData(stream);
+        Require(!shaped || stream.Remaining() == 0);
     } catch (const Exception&) {
+        Require(!shaped);
         return 0;
     }
     for (int i = 0; i < list.Count(); ++i) {

@@ -86,14 +86,11 @@ run_ctest sanitize
 step "Fuzz targets, a fixed number of inputs each"
 cmake --preset fuzz "${werror[@]}"
 cmake --build --preset fuzz --target fuzzers
+# Short runs from the seeds with their dictionaries; scripts/fuzz.sh makes the long ones.
 for fuzzer in build/fuzz/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
-    corpus="fuzz/corpus/${name#fuzz_}"
-    work=$(mktemp -d)
-    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    check "$name" "$fuzzer" -runs=20000 -seed=1 -max_len=65536 "$work"
-    rm -rf "$work"
+    check "$name" bash scripts/fuzz.sh --no-build --fresh --runs 20000 "$name"
 done
 
 step "Windows 64-bit build and tests under wine"

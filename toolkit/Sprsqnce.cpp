@@ -15,16 +15,6 @@ namespace {
 constexpr std::size_t StepRecordSize = NameRecordSize + 2 + 2 + 2 + 6;
 constexpr std::string_view FirstVersionWithDZ = "1.1b";
 
-// Version texts compare byte by byte, unsigned, a proper prefix counting as smaller.
-bool StepsHaveDZ(const TSpriteLists* Sprite) {
-    std::string_view version = Sprite ? std::string_view(Sprite->Version()) : std::string_view();
-    return !std::lexicographical_compare(version.begin(), version.end(), FirstVersionWithDZ.begin(),
-                                         FirstVersionWithDZ.end(), [](char a, char b) {
-                                             return static_cast<unsigned char>(a) <
-                                                    static_cast<unsigned char>(b);
-                                         });
-}
-
 std::int16_t Int16At(const unsigned char* Bytes) {
     return static_cast<std::int16_t>(Bytes[0] | (Bytes[1] << 8));
 }
@@ -37,6 +27,16 @@ unsigned char* PutInt16(unsigned char* Bytes, std::int16_t Value) {
 }
 
 } // namespace
+
+// Version texts compare byte by byte, unsigned, a proper prefix counting as smaller.
+bool StepsHaveDZ(const TSpriteLists* Sprite) {
+    std::string_view version = Sprite ? std::string_view(Sprite->Version()) : std::string_view();
+    return !std::lexicographical_compare(version.begin(), version.end(), FirstVersionWithDZ.begin(),
+                                         FirstVersionWithDZ.end(), [](char a, char b) {
+                                             return static_cast<unsigned char>(a) <
+                                                    static_cast<unsigned char>(b);
+                                         });
+}
 
 // --- TFrameRef ---
 

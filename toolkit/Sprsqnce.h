@@ -35,6 +35,10 @@ public:
     virtual const std::string& Version() const = 0;
 };
 
+// Whether the step records read for this sprite carry DZ (93 bytes) or not (the older 91):
+// its version text is not below "1.1b". Without a sprite they do not.
+bool StepsHaveDZ(const TSpriteLists* Sprite);
+
 // The sprite as the sprite box and the hit test see it: visibility, a position and a depth of
 // 16 bits each, a size, and drawing. Setters keep the low 16 bits of what they are given.
 class TVSprite : public TComponent {

@@ -2,13 +2,15 @@
 
 #include "backends/win32/Native.h"
 #include "backends/win32/Win32Backend.h"
+#include "platform/seam/WindowStore.h"
 
 namespace tav {
 
 void Win32Window::FitStore(::HWND window) {
     RECT client{};
-    if (::GetClientRect(window, &client))
-        Store.Resize(client.right - client.left, client.bottom - client.top, Background);
+    if (!::GetClientRect(window, &client)) return;
+    const PixelSize size = StoreSize(client.right - client.left, client.bottom - client.top);
+    Store.Resize(size.Width, size.Height, Background);
 }
 
 ::LRESULT CALLBACK WindowThunk(::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {

@@ -39,6 +39,21 @@ public:
     EWriteError() : EStreamError("Stream write error") {}
 };
 
+// A file that cannot be opened, created or written: 'Cannot open file "walk.data". No such
+// file or directory'. Tools that name the file themselves show Action and Reason alone.
+class EFileStreamError : public EStreamError {
+public:
+    EFileStreamError(std::string action, std::string fileName, std::string reason);
+    const std::string& Action() const noexcept { return action_; }
+    const std::string& FileName() const noexcept { return fileName_; }
+    const std::string& Reason() const noexcept { return reason_; }
+
+private:
+    std::string action_;
+    std::string fileName_;
+    std::string reason_;
+};
+
 // Naming errors of components: "A component named Button1 already exists".
 class EComponentError : public Exception {
 public:
@@ -65,6 +80,7 @@ public:
 class EInvalidGraphic : public Exception {
 public:
     EInvalidGraphic() : Exception("Bitmap image is not valid") {}
+    explicit EInvalidGraphic(std::string message) : Exception(std::move(message)) {}
 };
 
 class EInvalidGraphicOperation : public Exception {

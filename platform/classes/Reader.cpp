@@ -3,6 +3,8 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/ColorIdents.h"
 
+#include <set>
+
 namespace tav {
 
 namespace {
@@ -13,10 +15,14 @@ int IndexOfName(std::span<const std::string_view> Names, std::string_view Name) 
     return -1;
 }
 
+// A component as messages name it: its name, or its class when it has none.
+std::string Named(const TComponent& Component) {
+    return Component.Name().empty() ? std::string(Component.ClassName()) : Component.Name();
+}
+
 // The property as messages name it: "Widget1.ThreeD.XDis".
 std::string Where(const TComponent& Component, std::string_view Path) {
-    return (Component.Name().empty() ? std::string(Component.ClassName()) : Component.Name()) +
-           "." + std::string(Path);
+    return Named(Component) + "." + std::string(Path);
 }
 
 } // namespace
@@ -44,9 +50,10 @@ void TReader::ReadRootComponent(TComponent& Root) {
             input_.Fail(e.Message(), at);
         }
         ReadBody(Root, 0);
+        CheckEveryComponentIsStored();
         ResolveReferences();
     } catch (...) {
-        for (auto it = created_.rbegin(); it != created_.rend(); ++it) delete *it;
+        for (auto it = created_.rbegin(); it != created_.rend(); ++it) delete it->Component;
         Root.state_.Exclude(TComponentStateItem::csLoading);
         throw;
     }
@@ -68,7 +75,7 @@ void TReader::ReadChild(TComponent& Parent, int Depth) {
     const TComponentFactory* factory = FindClass(className);
     if (!factory) input_.Fail("Class " + className + " not found", at);
     TComponent* child = (*factory)(root_);
-    created_.push_back(child);
+    created_.push_back({child, &Parent, at});
     child->state_.Include(TComponentStateItem::csLoading);
     try {
         child->SetName(name);
@@ -204,6 +211,26 @@ void TReader::BindEvent(TPersistent& Instance, const TPropInfo& Prop, const TFor
     if (method->Type != access.Type)
         input_.Fail("Method " + Value.Text + " does not fit event " + Where, At);
     access.Set(Instance, method->Bind(*root_));
+}
+
+void TReader::CheckEveryComponentIsStored() {
+    // The writer's walk: the root's children, then each child's own, as far as they reach.
+    std::set<const TComponent*> stored;
+    std::vector<TComponent*> walk{root_};
+    while (!walk.empty()) {
+        TComponent* holder = walk.back();
+        walk.pop_back();
+        holder->GetChildren(
+            [&](TComponent* child) {
+                if (stored.insert(child).second) walk.push_back(child);
+            },
+            root_);
+    }
+    for (const TCreated& created : created_)
+        if (!stored.count(created.Component))
+            input_.Fail("Component " + Named(*created.Component) + " cannot be a child of " +
+                            Named(*created.Parent),
+                        created.At);
 }
 
 void TReader::ResolveReferences() {

@@ -6,6 +6,10 @@
 // components before or after their own. Then every component read gets Loaded, in reading
 // order, root first.
 //
+// A form holds only what a writer stores again: a component read inside another that does
+// not give it as one of its children (GetChildren) would be lost by the next write, and every
+// reference to it with it, so such a form is refused.
+//
 // Bad input fails with EReadError naming what is wrong and its offset ("Stream read error"
 // where the bytes run out); the components created by the failed read are freed again. The
 // root keeps the properties that were set before the failure.
@@ -33,6 +37,11 @@ public:
                               const TStreamProc& WriteData, bool HasData) override;
 
 private:
+    struct TCreated {
+        TComponent* Component;
+        TComponent* Parent; // the component whose object held it
+        std::int64_t At;
+    };
     struct TReference {
         TPersistent* Instance;
         const TPropInfo* Prop;
@@ -55,13 +64,14 @@ private:
                      const std::string& Where, std::int64_t At);
     void BindEvent(TPersistent& Instance, const TPropInfo& Prop, const TFormValue& Value,
                    const std::string& Where, std::int64_t At);
+    void CheckEveryComponentIsStored();
     void ResolveReferences();
     void CallLoaded();
 
     TFormInput input_;
     TComponent* root_ = nullptr;
     std::vector<TComponent*> loaded_;
-    std::vector<TComponent*> created_;
+    std::vector<TCreated> created_;
     std::vector<TReference> references_;
     TPendingProperty pending_;
 };

@@ -3,10 +3,31 @@
 #include "platform/classes/Exceptions.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <utility>
 
 namespace tav {
 
+namespace fs = std::filesystem;
+
 namespace {
+
+std::string SystemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+// A name beside Destination, in the same folder (so that renaming it over Destination is one
+// step of the file system), that no other writer picks: ".walk.data.1f2e3d4c.tmp".
+std::string TemporaryBeside(const fs::path& Destination) {
+    std::random_device random;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+    const fs::path name = "." + Destination.filename().string() + suffix;
+    return (Destination.parent_path() / name).string();
+}
 
 // Clamps a seek target of a stream held in memory; a negative target is refused.
 std::int64_t SeekTarget(std::int64_t offset, TSeekOrigin origin, std::int64_t position,
@@ -135,30 +156,94 @@ std::int64_t TReadOnlyMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin
     return position_;
 }
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
-    : file_(std::fopen(fileName.c_str(), mode == TFileMode::fmCreate ? "w+b" : "rb")) {
-    if (!file_)
-        throw EStreamError(std::string(mode == TFileMode::fmCreate ? "Cannot create file \""
-                                                                   : "Cannot open file \"") +
-                           fileName + "\"");
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
+    const bool create = mode == TFileMode::fmCreate;
+    const char* action = create ? "Cannot create file" : "Cannot open file";
+    std::error_code absent;
+    const fs::file_status status = fs::status(fileName, absent);
+    if (fs::is_directory(status))
+        throw EFileStreamError(action, fileName,
+                               std::make_error_code(std::errc::is_a_directory).message());
+    if (!create) {
+        file_ = std::fopen(fileName.c_str(), "rb");
+        if (!file_) throw EFileStreamError(action, fileName, SystemReason(errno));
+        return;
+    }
+    // A regular file, or none yet, is replaced whole at Commit; through a symbolic link, the
+    // file it points to is. A device, a pipe or a dangling link is written in place.
+    const bool inPlace = fs::exists(status) ? !fs::is_regular_file(status)
+                                            : fs::is_symlink(fs::symlink_status(fileName, absent));
+    if (!inPlace) {
+        std::error_code unresolved;
+        const fs::path destination =
+            fs::exists(status) ? fs::canonical(fileName, unresolved) : fs::path(fileName);
+        if (unresolved) throw EFileStreamError(action, fileName, unresolved.message());
+        destination_ = destination.string();
+        temporary_ = TemporaryBeside(destination);
+    }
+    file_ = std::fopen(inPlace ? fileName.c_str() : temporary_.c_str(), "w+b");
+    if (!file_) {
+        const int reason = errno;
+        temporary_.clear();
+        throw EFileStreamError(action, fileName, SystemReason(reason));
+    }
+    writing_ = true;
 }
 
 TFileStream::~TFileStream() {
-    std::fclose(file_);
+    if (file_) std::fclose(file_);
+    if (!temporary_.empty()) {
+        std::error_code ignored;
+        fs::remove(temporary_, ignored);
+    }
 }
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
-    if (count <= 0) return 0;
+    if (count <= 0 || !file_) return 0;
     return static_cast<std::int64_t>(std::fread(buffer, 1, static_cast<std::size_t>(count), file_));
 }
 
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
-    if (count <= 0) return 0;
-    return static_cast<std::int64_t>(
-        std::fwrite(buffer, 1, static_cast<std::size_t>(count), file_));
+    if (count <= 0 || !writing_) return 0;
+    errno = 0;
+    const std::size_t written = std::fwrite(buffer, 1, static_cast<std::size_t>(count), file_);
+    if (written < static_cast<std::size_t>(count) && writeError_ == 0)
+        writeError_ = errno != 0 ? errno : EIO;
+    return static_cast<std::int64_t>(written);
+}
+
+void TFileStream::Commit() {
+    if (!writing_) return;
+    writing_ = false;
+    // Buffered bytes meet a full disk only here; every step is checked.
+    int error = writeError_;
+    errno = 0;
+    if (error == 0 && std::fflush(file_) != 0) error = errno != 0 ? errno : EIO;
+    errno = 0;
+    if (std::fclose(std::exchange(file_, nullptr)) != 0 && error == 0)
+        error = errno != 0 ? errno : EIO;
+    if (error != 0) FailWrite(SystemReason(error));
+    if (temporary_.empty()) return;
+    // The file keeps the permissions it had; a new one gets the usual ones.
+    std::error_code failure;
+    const fs::file_status old = fs::status(destination_, failure);
+    if (fs::exists(old)) fs::permissions(temporary_, old.permissions(), failure);
+    fs::rename(temporary_, destination_, failure);
+    if (failure) FailWrite(failure.message());
+    temporary_.clear();
+}
+
+void TFileStream::FailWrite(const std::string& reason) {
+    if (!temporary_.empty()) {
+        std::error_code ignored;
+        fs::remove(temporary_, ignored);
+        temporary_.clear();
+    }
+    throw EFileStreamError("Cannot write file", fileName_, reason);
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+    if (!file_) return -1; // committed
     int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
                  : origin == TSeekOrigin::soCurrent ? SEEK_CUR
                                                     : SEEK_END;

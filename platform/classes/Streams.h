@@ -105,10 +105,17 @@ private:
 
 enum class TFileMode { fmOpenRead, fmCreate };
 
+// A file on disk. Opening for reading refuses a directory. Creating never writes over the
+// file itself while the bytes come: they go to a temporary file beside it, and Commit flushes,
+// closes, checks and renames that over the file in one step, so that a write that fails or is
+// given up (the stream destroyed without Commit, an exception on the way) leaves whatever was
+// there before. A target that is not a regular file (a device such as /dev/full, a pipe)
+// cannot be replaced: it is written in place, and Commit still reports every error.
 class TFileStream : public TStream {
 public:
-    // Fails with EStreamError naming the file when it cannot be opened.
+    // Fails with EFileStreamError naming the file when it cannot be opened or created.
     TFileStream(const std::string& fileName, TFileMode mode);
+    // An uncommitted created file is dropped: its temporary is removed.
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
@@ -117,8 +124,23 @@ public:
     std::int64_t Write(const void* buffer, std::int64_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
+    // Finishes a created file: afterwards the file holds exactly the bytes written. Fails with
+    // EFileStreamError ("Cannot write file ...", with the system's reason) when any write,
+    // the flush, the close or the rename failed; the file is then as it was before. The
+    // stream takes no more bytes after it. Does nothing for a file opened for reading.
+    void Commit();
+
+    const std::string& FileName() const { return fileName_; }
+
 private:
+    [[noreturn]] void FailWrite(const std::string& reason);
+
     std::FILE* file_ = nullptr;
+    std::string fileName_;
+    std::string destination_; // the file that Commit replaces (a link's target for a link)
+    std::string temporary_;   // where a created file's bytes go until Commit; empty in place
+    bool writing_ = false;
+    int writeError_ = 0; // the system's error number of the first write that failed
 };
 
 } // namespace tav

@@ -1,6 +1,9 @@
 #include "platform/graphics/BitmapImage.h"
 
+#include "platform/classes/Exceptions.h"
+
 #include <algorithm>
+#include <string>
 
 namespace tav {
 
@@ -16,6 +19,15 @@ void SetBitRange(std::uint64_t* Row, int From, int To) {
 }
 
 } // namespace
+
+void CheckPictureBudget(std::int64_t Width, std::int64_t Height) {
+    // Either side alone may pass the budget; the product fits 64 bits for 32-bit sides.
+    if (Width > kMaxPicturePixels || Height > kMaxPicturePixels ||
+        Width * Height > kMaxPicturePixels)
+        throw EInvalidGraphic("Bitmap image is too large: " + std::to_string(Width) + " x " +
+                              std::to_string(Height) + " pixels, more than " +
+                              std::to_string(kMaxPicturePixels));
+}
 
 int BitsPerPixel(TPixelFormat Format) {
     switch (Format) {

@@ -14,6 +14,15 @@ namespace tav {
 
 enum TPixelFormat { pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
 
+// The most pixels that a picture read from outside may have: 64 Mi, 256 MiB of colour pixels,
+// more than twice what an 8K screen shows. Decoders check a picture's claimed size against it
+// before they allocate, since a few bytes can claim any size (a run-length picture paints up
+// to 128 pixels a byte, a deflated one a thousand).
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 26;
+// Fails with EInvalidGraphic ("Bitmap image is too large: 16000 x 16000 pixels, more than
+// 67108864") for a picture above the budget. Width and Height are at least 0.
+void CheckPictureBudget(std::int64_t Width, std::int64_t Height);
+
 int BitsPerPixel(TPixelFormat Format);
 inline bool HasPalette(TPixelFormat Format) {
     return Format <= pf8bit;

@@ -26,7 +26,8 @@ struct TBmpContent {
 // A file that is not a bitmap, has an unknown header, impossible dimensions, depth,
 // compression or colour table, or less pixel data than its header claims fails with
 // EInvalidGraphic; headers cut short fail with EReadError. Nothing is allocated before the
-// claimed size is checked against Size (RLE pictures may claim at most 128 pixels per byte).
+// claimed size is checked against Size (RLE pictures may claim at most 128 pixels per byte)
+// and against the budget of kMaxPicturePixels ("Bitmap image is too large: ...").
 // A 1-bit file whose palette is black then white gives a monochrome image.
 TBmpContent ReadBmp(const std::uint8_t* Data, std::size_t Size);
 

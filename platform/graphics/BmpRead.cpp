@@ -222,12 +222,20 @@ TBmpContent ReadBmp(const std::uint8_t* Data, std::size_t Size) {
     auto size = static_cast<std::int64_t>(Size);
     std::int64_t tableEnd = stream.Position();
     bool compressed = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
-    std::int64_t needed = compressed ? 1 : RowBytes(h) * h.Height;
+    // What the pixels need, and where they can start, in steps that cannot overflow: a side
+    // is below 2^31, a row below 2^34 bytes. Rows that could not all be there are refused
+    // before their product is formed.
+    auto holdsRows = [&](std::int64_t from) {
+        return from <= size && RowBytes(h) <= (size - from) / h.Height;
+    };
     std::int64_t start =
-        pixelOffset > tableEnd && pixelOffset + needed <= size ? pixelOffset : tableEnd;
+        pixelOffset > tableEnd && (compressed ? pixelOffset < size : holdsRows(pixelOffset))
+            ? pixelOffset
+            : tableEnd;
     std::int64_t available = size - start;
-    if (compressed ? h.Width * h.Height > kRlePixelsPerByte * available : needed > available)
+    if (compressed ? h.Width * h.Height > kRlePixelsPerByte * available : !holdsRows(start))
         Invalid();
+    CheckPictureBudget(h.Width, h.Height);
     const std::uint8_t* pixels = Data + start;
     int width = static_cast<int>(h.Width);
     int height = static_cast<int>(h.Height);

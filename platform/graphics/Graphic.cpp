@@ -10,6 +10,7 @@ void TGraphic::LoadFromFile(const std::string& FileName) {
 void TGraphic::SaveToFile(const std::string& FileName) const {
     TFileStream stream(FileName, TFileMode::fmCreate);
     SaveToStream(stream);
+    stream.Commit();
 }
 
 void TGraphic::Changed() {

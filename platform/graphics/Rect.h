@@ -3,6 +3,7 @@
 // bottom not greater than its top.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tav {
@@ -13,10 +14,17 @@ struct TRect {
     std::int32_t Right = 0;
     std::int32_t Bottom = 0;
 
-    std::int32_t Width() const { return Right - Left; }
-    std::int32_t Height() const { return Bottom - Top; }
+    // Saturated: a rectangle from -2^31 to 2^31 - 1 is 2^31 - 1 wide.
+    std::int32_t Width() const { return Span(Left, Right); }
+    std::int32_t Height() const { return Span(Top, Bottom); }
 
     friend bool operator==(const TRect&, const TRect&) = default;
+
+private:
+    static std::int32_t Span(std::int32_t From, std::int32_t To) {
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::int64_t{To} - From, INT32_MIN, INT32_MAX));
+    }
 };
 
 inline TRect Rect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {

@@ -149,10 +149,9 @@ HWND QueuedBackend::CreateWnd(const WindowParams& params) {
     window->ParentIsOurs = windows_.Find(params.Parent) != nullptr;
     window->Enabled = (params.Style & WS_DISABLED) == 0;
     window->TopMost = (params.ExStyle & WS_EX_TOPMOST) != 0;
-    window->Store = PixelBuffer(std::max(params.Bounds.Width(), 0),
-                                std::max(params.Bounds.Height(), 0), params.Background);
-    window->Params.Bounds.Right = params.Bounds.Left + window->Store.Width();
-    window->Params.Bounds.Bottom = params.Bounds.Top + window->Store.Height();
+    window->Params.Bounds = FitToStore(params.Bounds);
+    window->Store = PixelBuffer(window->Params.Bounds.Width(), window->Params.Bounds.Height(),
+                                params.Background);
     window->Handle = NewNativeWindow(*window);
     if (window->Handle == 0) return 0;
     const HWND handle = window->Handle;
@@ -290,9 +289,7 @@ bool QueuedBackend::SetWindowBounds(HWND handle, const PixelRect& bounds) {
     const PixelSize oldSize = window->ClientSize();
     const PixelRect wasOnScreen =
         windows_.Shown(*window) ? VisibleScreenRect(*window) : PixelRect{};
-    PixelRect fitted = bounds;
-    fitted.Right = std::max(bounds.Right, bounds.Left);
-    fitted.Bottom = std::max(bounds.Bottom, bounds.Top);
+    const PixelRect fitted = FitToStore(bounds);
     window->Params.Bounds = fitted;
     window->Store.Resize(fitted.Width(), fitted.Height(), window->Params.Background);
     NativeWindowChanged(*window, WindowChange::Moved);

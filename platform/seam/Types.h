@@ -3,6 +3,7 @@
 // it; each backend maps these to its own system's types at its edge.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,8 +46,10 @@ struct PixelRect {
     std::int32_t Right = 0;
     std::int32_t Bottom = 0;
 
-    std::int32_t Width() const { return Right - Left; }
-    std::int32_t Height() const { return Bottom - Top; }
+    // Saturated: a rectangle from -2^31 to 2^31 - 1 (another program's window can claim one)
+    // is 2^31 - 1 wide.
+    std::int32_t Width() const { return Span(Left, Right); }
+    std::int32_t Height() const { return Span(Top, Bottom); }
     bool Empty() const { return Right <= Left || Bottom <= Top; }
     bool Contains(PixelPoint p) const {
         return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
@@ -58,6 +61,12 @@ struct PixelRect {
         return {Left + dx, Top + dy, Right + dx, Bottom + dy};
     }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
+
+private:
+    static std::int32_t Span(std::int32_t from, std::int32_t to) {
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::int64_t{to} - from, INT32_MIN, INT32_MAX));
+    }
 };
 
 // A message as the queue hands it out.

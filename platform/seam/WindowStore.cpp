@@ -6,6 +6,19 @@
 
 namespace tav {
 
+PixelSize StoreSize(std::int32_t width, std::int32_t height) {
+    const std::int32_t w = std::clamp(width, 0, kMaxStoreSide);
+    std::int32_t h = std::clamp(height, 0, kMaxStoreSide);
+    if (std::int64_t{w} * h > kMaxStorePixels) h = static_cast<std::int32_t>(kMaxStorePixels / w);
+    return {w, h};
+}
+
+PixelRect FitToStore(const PixelRect& bounds) {
+    const PixelSize size = StoreSize(bounds.Width(), bounds.Height());
+    // Left + a side of at most the original span cannot pass the original right edge.
+    return {bounds.Left, bounds.Top, bounds.Left + size.Width, bounds.Top + size.Height};
+}
+
 bool OwnWindow::IsChild() const {
     return (Params.Style & WS_CHILD) != 0 && ParentIsOurs;
 }

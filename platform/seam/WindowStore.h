@@ -10,6 +10,20 @@
 
 namespace tav {
 
+// The largest backing store a window gets: no side longer than 16384 pixels and no more than
+// 32 Mi pixels (128 MiB) in all, which holds an 8K screen or four 4K screens side by side. A
+// window that claims more, such as a preview pane of 100000 x 100000, is drawn as far as its
+// store reaches, from its top-left corner, instead of costing 40 GB.
+inline constexpr std::int32_t kMaxStoreSide = 16384;
+inline constexpr std::int64_t kMaxStorePixels = std::int64_t{1} << 25;
+
+// The backing store's size for a client area of that size: each side from 0 to kMaxStoreSide,
+// and the height cut so that the store holds at most kMaxStorePixels.
+PixelSize StoreSize(std::int32_t width, std::int32_t height);
+// Bounds whose client area fits a backing store: the right and bottom edges pulled in to
+// StoreSize's, never before the left and top.
+PixelRect FitToStore(const PixelRect& bounds);
+
 struct OwnWindow {
     HWND Handle = 0;
     WindowParams Params; // as created; Bounds and Caption follow later changes

@@ -3,6 +3,7 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "host/Tavistel.h"
 #include "platform/seam/Messages.h"
+#include "platform/seam/WindowStore.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -182,6 +183,24 @@ TEST(Preview, AltF4ClosesTheTestWindow) {
     EXPECT_LT(system.ElapsedUs(), 2'000'000u);
     EXPECT_FALSE(system.Called("EndOfRun()"));
     EXPECT_TRUE(system.Called("KillTimer(" + std::to_string(system.Made) + ", 1)"));
+}
+
+TEST(Preview, APaneLargerThanAnyScreenGetsAStoreThatAScreenCanShow) {
+    const PixelRect panes[] = {
+        {0, 0, 100000, 100000},                       // 40 GB of pixels
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, // wider than a 32-bit width can say
+    };
+    for (const PixelRect& pane : panes) {
+        SCOPED_TRACE(std::to_string(pane.Left) + ", " + std::to_string(pane.Right));
+        PreviewSystem system(EndingAfter(600));
+        system.AddWindow({kPane, "PreviewPaneClass", "", pane, true, {}});
+        EXPECT_EQ(RunProgram(system, {"/p", std::to_string(kPane)}), 0);
+        ASSERT_NE(system.Made, 0u);
+        const PixelView store = system.BackingStore(system.Made);
+        EXPECT_EQ(store.Width, kMaxStoreSide);
+        EXPECT_EQ(store.Height, kMaxStorePixels / kMaxStoreSide);
+        EXPECT_EQ(system.GetClientRect(system.Made), (PixelRect{0, 0, store.Width, store.Height}));
+    }
 }
 
 TEST(Preview, APaneThatDoesNotExistEndsTheModeAtOnce) {

@@ -1,55 +1,31 @@
 #include "tools/spritepack/FormSprites.h"
 
-#include "platform/classes/FormText.h"
-#include "platform/classes/FormValue.h"
-
-#include <cstring>
-
 namespace tav::spritepack {
 
-namespace {
-
-// Walks one component and its children as the form reader does, keeping what sprites store.
-void ReadComponent(TFormInput& Input, int Depth, std::vector<TStoredSprite>& Sprites) {
-    if (Depth > kMaxFormNesting) Input.Fail("Components nested too deep", Input.Offset());
-    TStoredSprite sprite;
-    sprite.ClassName = Input.ReadShortString();
-    sprite.Name = Input.ReadShortString();
-    while (!Input.EndOfList()) {
-        std::string property = Input.ReadShortString();
-        TFormValue value = Input.ReadValue();
-        if (property == "About" && value.IsString()) {
-            sprite.About = value.Text;
-        } else if (property == "FrameList.Data" && value.Type == TValueType::vaBinary) {
-            sprite.HasFrames = true;
-            sprite.FrameData = value.Text;
-        } else if (property == "SequenceList.Data" && value.Type == TValueType::vaBinary) {
-            sprite.HasSequences = true;
-            sprite.SequenceData = value.Text;
-        }
-    }
-    if (sprite.HasFrames || sprite.HasSequences) Sprites.push_back(std::move(sprite));
-    while (!Input.EndOfList()) ReadComponent(Input, Depth + 1, Sprites);
+std::string StoredAbout(const TStoredComponent& Component) {
+    const TStoredProperty* about = Component.Find("About");
+    return about && about->Value.IsString() ? about->Value.Text : std::string();
 }
 
-} // namespace
-
-std::vector<TStoredSprite> FindSprites(TStream& Form) {
-    char signature[4] = {};
-    std::int64_t start = Form.Position();
-    Form.Read(signature, 4);
-    Form.SetPosition(start);
-    TMemoryStream binary;
-    TStream* input = &Form;
-    if (std::memcmp(signature, "TPF0", 4) != 0) {
-        ObjectTextToBinary(Form, binary);
-        binary.SetPosition(0);
-        input = &binary;
-    }
-    TFormInput form(*input);
-    form.ReadSignature();
+std::vector<TStoredSprite> FindSprites(const TStoredForm& Form) {
     std::vector<TStoredSprite> sprites;
-    ReadComponent(form, 0, sprites);
+    for (const TStoredComponent& component : Form.Components()) {
+        TStoredSprite sprite;
+        sprite.ClassName = component.ClassName;
+        sprite.Name = component.Name;
+        sprite.About = StoredAbout(component);
+        const TStoredProperty* frames = component.Find("FrameList.Data");
+        const TStoredProperty* sequences = component.Find("SequenceList.Data");
+        if (frames && frames->Value.Type == TValueType::vaBinary) {
+            sprite.HasFrames = true;
+            sprite.FrameData = frames->Value.Text;
+        }
+        if (sequences && sequences->Value.Type == TValueType::vaBinary) {
+            sprite.HasSequences = true;
+            sprite.SequenceData = sequences->Value.Text;
+        }
+        if (sprite.HasFrames || sprite.HasSequences) sprites.push_back(std::move(sprite));
+    }
     return sprites;
 }
 

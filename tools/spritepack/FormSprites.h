@@ -2,7 +2,7 @@
 // or a sequence list's "Data", with its version text.
 #pragma once
 
-#include "platform/classes/Streams.h"
+#include "tools/spritepack/StoredForm.h"
 
 #include <string>
 #include <vector>
@@ -19,8 +19,10 @@ struct TStoredSprite {
     std::string SequenceData; // the bytes of SequenceList.Data
 };
 
-// Reads a binary form, or a text form (which is converted first), from Form. Fails with the
-// platform's read or parser errors.
-std::vector<TStoredSprite> FindSprites(TStream& Form);
+// The stored sprites in stream order.
+std::vector<TStoredSprite> FindSprites(const TStoredForm& Form);
+
+// What a component stores as its About text; empty when it stores none.
+std::string StoredAbout(const TStoredComponent& Component);
 
 } // namespace tav::spritepack

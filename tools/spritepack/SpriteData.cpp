@@ -1,5 +1,6 @@
 #include "tools/spritepack/SpriteData.h"
 
+#include "tools/spritepack/DataShape.h"
 #include "tools/spritepack/SequenceText.h"
 
 #include <cstdio>
@@ -7,11 +8,13 @@
 namespace tav::spritepack {
 
 void TToolSprite::ReadFrames(std::string_view Data) {
+    CheckFrameListShape(Data);
     TReadOnlyMemoryStream stream(Data.data(), Data.size());
     frames_.ReadData(stream);
 }
 
 void TToolSprite::ReadSequences(std::string_view Data) {
+    CheckSequenceListShape(Data, StepsHaveDZ(this));
     TReadOnlyMemoryStream stream(Data.data(), Data.size());
     sequences_.ReadData(stream);
 }

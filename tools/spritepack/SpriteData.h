@@ -22,7 +22,8 @@ public:
     const std::string& Version() const override { return version_; }
     TSequenceList& Sequences() { return sequences_; }
 
-    // Fail with the toolkit's and the platform's errors.
+    // Fail with EDataShape for bytes of another kind (DataShape.h), and with the toolkit's
+    // and the platform's errors.
     void ReadFrames(std::string_view Data);
     void ReadSequences(std::string_view Data);
 

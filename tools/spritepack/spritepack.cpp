@@ -3,19 +3,25 @@
 //   spritepack pack OUT [--transparent COLOUR] [NAME=]IMAGE...   frame-list Data from pictures
 //   spritepack unpack DATA DIR [--png] [--transparent COLOUR]   one picture per frame
 //   spritepack frames DATA                                      list a frame-list Data
-//   spritepack sequences DATA [--version TEXT]                  a sequence-list Data as text
+//   spritepack sequences DATA [--about TEXT]                    a sequence-list Data as text
 //   spritepack compile TEXT OUT                                 sequence-list Data from text
 //   spritepack form FORM                                        the sprites of a form file
+//   spritepack set FORM COMPONENT.PROPERTY FILE                 put Data into a form file
 //
-// Errors name the file and what is wrong with it; the exit code is 1, or 2 for bad usage.
-// README.md describes every command and the text form of sequences.
+// README.md describes every command and the text form of sequences; tools/common/ToolMain.h
+// the conventions of messages and exit statuses.
 #include "platform/classes/ColorIdents.h"
 #include "platform/classes/Exceptions.h"
+#include "platform/classes/FormValue.h"
+#include "platform/classes/Identifiers.h"
 #include "toolkit/TName.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/common/ToolMain.h"
 #include "tools/spritepack/FormSprites.h"
 #include "tools/spritepack/Images.h"
 #include "tools/spritepack/SequenceText.h"
 #include "tools/spritepack/SpriteData.h"
+#include "tools/spritepack/StoredForm.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,41 +38,26 @@ namespace tav::spritepack {
 
 namespace {
 
+using tools::EFileError;
+using tools::EUsage;
+using tools::ReadFileBytes;
+using tools::WriteFileBytes;
+
 constexpr const char* Usage =
     "usage: spritepack pack OUT [--transparent COLOUR] [NAME=]IMAGE...\n"
     "       spritepack unpack DATA DIR [--png] [--transparent COLOUR]\n"
     "       spritepack frames DATA\n"
-    "       spritepack sequences DATA [--version TEXT]\n"
+    "       spritepack sequences DATA [--about TEXT]\n"
     "       spritepack compile TEXT OUT\n"
     "       spritepack form FORM\n"
-    "COLOUR is #RRGGBB or a colour name such as clBlack; IMAGE is a .bmp or .png file.\n";
+    "       spritepack set FORM COMPONENT.PROPERTY FILE\n"
+    "       spritepack --help | --version\n"
+    "COLOUR is #RRGGBB or a colour name such as clBlack; IMAGE is a .bmp or .png file.\n"
+    "PROPERTY is FrameList.Data (FILE from pack), SequenceList.Data (FILE from compile)\n"
+    "or Picture.Data (FILE a .bmp picture).\n";
 
-struct EUsage {};
-
-// A fault of one file, reported as "spritepack: FILE: WHAT".
-struct EFileError {
-    std::string File;
-    std::string What;
-};
-
-std::string ReadWholeFile(const std::string& Path) {
-    try {
-        TFileStream file(Path, TFileMode::fmOpenRead);
-        std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-        file.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-        return bytes;
-    } catch (const Exception& e) {
-        throw EFileError{Path, e.Message()};
-    }
-}
-
-void WriteWholeFile(const std::string& Path, const std::vector<std::uint8_t>& Bytes) {
-    try {
-        TFileStream file(Path, TFileMode::fmCreate);
-        file.WriteBuffer(Bytes.data(), static_cast<std::int64_t>(Bytes.size()));
-    } catch (const Exception& e) {
-        throw EFileError{Path, e.Message()};
-    }
+std::string Bytes(const TMemoryStream& Stream) {
+    return std::string(Stream.Bytes().begin(), Stream.Bytes().end());
 }
 
 std::optional<TColor> ParseColour(const std::string& Text) {
@@ -86,28 +77,34 @@ struct TArguments {
     std::map<std::string, std::string> Options;
     std::vector<std::string> Rest;
 
-    TArguments(int Count, char** Values, const std::set<std::string>& WithValue,
+    TArguments(const std::vector<std::string>& Args, const std::set<std::string>& WithValue,
                const std::set<std::string>& Flags) {
-        for (int i = 0; i < Count; ++i) {
-            std::string arg = Values[i];
+        for (std::size_t i = 1; i < Args.size(); ++i) {
+            const std::string& arg = Args[i];
             if (WithValue.count(arg)) {
-                if (i + 1 >= Count) throw EUsage{};
-                Options[arg] = Values[++i];
+                if (i + 1 >= Args.size()) throw EUsage{arg + " needs a value"};
+                Options[arg] = Args[++i];
             } else if (Flags.count(arg)) {
                 Options[arg] = "";
             } else if (arg.rfind("--", 0) == 0) {
-                throw EUsage{};
+                throw EUsage{Args[0] + " knows no option " + arg};
             } else {
                 Rest.push_back(arg);
             }
         }
     }
 
+    // Exactly Count arguments besides the options, or a usage error that names them.
+    void Expect(std::size_t Count, const char* What) const {
+        if (Rest.size() != Count) throw EUsage{std::string("expected ") + What};
+    }
+
     TColor Colour() const {
         auto option = Options.find("--transparent");
         if (option == Options.end()) return clBlack;
         std::optional<TColor> colour = ParseColour(option->second);
-        if (!colour) throw EUsage{};
+        if (!colour)
+            throw EUsage{"--transparent takes #RRGGBB or a colour name, not " + option->second};
         return *colour;
     }
 };
@@ -137,7 +134,7 @@ std::string FileStem(const std::string& Path) {
 }
 
 int Pack(const TArguments& Args) {
-    if (Args.Rest.size() < 2) throw EUsage{};
+    if (Args.Rest.size() < 2) throw EUsage{"expected OUT and at least one IMAGE"};
     const std::string& out = Args.Rest[0];
     TColor transparent = Args.Colour();
     TFrameList list(clBlack); // the masks do not go into the Data
@@ -149,11 +146,9 @@ int Pack(const TArguments& Args) {
         if (name.size() > MaxNameLength)
             throw EFileError{path, "frame name " + name + " is longer than 80 characters"};
         TBitmap picture;
+        LoadImage(path, transparent, picture);
         try {
-            LoadImage(path, transparent, picture);
             list.AddPicture(name, picture);
-        } catch (const EImageError& e) {
-            throw EFileError{path, e.what()};
         } catch (const Exception& e) {
             throw EFileError{path, e.Message()};
         }
@@ -161,7 +156,7 @@ int Pack(const TArguments& Args) {
     ChooseStripFormat(list.Strip());
     TMemoryStream data;
     list.WriteData(data);
-    WriteWholeFile(out, data.Bytes());
+    WriteFileBytes(out, Bytes(data));
     std::printf("%s", DescribeFrames(list).c_str());
     return 0;
 }
@@ -174,18 +169,33 @@ bool IsSafeFileName(const std::string& Name) {
     return true;
 }
 
+// Reads a frame-list Data file; a file of another kind fails, saying what it holds.
+void ReadFramesFile(TToolSprite& Sprite, const std::string& Path) {
+    const std::string bytes = ReadFileBytes(Path);
+    try {
+        Sprite.ReadFrames(bytes);
+    } catch (const Exception& e) {
+        throw EFileError{Path, e.Message()};
+    }
+}
+
+void ReadSequencesFile(TToolSprite& Sprite, const std::string& Path) {
+    const std::string bytes = ReadFileBytes(Path);
+    try {
+        Sprite.ReadSequences(bytes);
+    } catch (const Exception& e) {
+        throw EFileError{Path, e.Message()};
+    }
+}
+
 int Unpack(const TArguments& Args) {
-    if (Args.Rest.size() != 2) throw EUsage{};
+    Args.Expect(2, "DATA and DIR");
     const std::string& input = Args.Rest[0];
     std::filesystem::path dir = Args.Rest[1];
     TColor transparent = Args.Colour();
     const char* extension = Args.Options.count("--png") ? ".png" : ".bmp";
     TToolSprite sprite;
-    try {
-        sprite.ReadFrames(ReadWholeFile(input));
-    } catch (const Exception& e) {
-        throw EFileError{input, e.Message()};
-    }
+    ReadFramesFile(sprite, input);
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) throw EFileError{dir.string(), error.message()};
@@ -202,52 +212,40 @@ int Unpack(const TArguments& Args) {
         picture.SetSize(frame.FrameWidth(), frame.FrameHeight());
         picture.Canvas().CopyRect(Rect(0, 0, frame.FrameWidth(), frame.FrameHeight()),
                                   list.Strip().Canvas(), frame.StripRect());
-        try {
-            SaveImage(path, picture, transparent, Args.Options.count("--transparent") > 0);
-        } catch (const EImageError& e) {
-            throw EFileError{path, e.what()};
-        }
+        SaveImage(path, picture, transparent, Args.Options.count("--transparent") > 0);
         std::printf("%s -> %s\n", QuoteName(frame.Name()).c_str(), path.c_str());
     }
     return 0;
 }
 
 int Frames(const TArguments& Args) {
-    if (Args.Rest.size() != 1) throw EUsage{};
+    Args.Expect(1, "DATA");
     TToolSprite sprite;
-    try {
-        sprite.ReadFrames(ReadWholeFile(Args.Rest[0]));
-    } catch (const Exception& e) {
-        throw EFileError{Args.Rest[0], e.Message()};
-    }
+    ReadFramesFile(sprite, Args.Rest[0]);
     std::printf("%s", DescribeFrames(*sprite.FrameList()).c_str());
     return 0;
 }
 
 int Sequences(const TArguments& Args) {
-    if (Args.Rest.size() != 1) throw EUsage{};
-    auto version = Args.Options.find("--version");
-    TToolSprite sprite(version == Args.Options.end() ? "1.1d" : version->second);
-    try {
-        sprite.ReadSequences(ReadWholeFile(Args.Rest[0]));
-    } catch (const Exception& e) {
-        throw EFileError{Args.Rest[0], e.Message()};
-    }
+    Args.Expect(1, "DATA");
+    auto about = Args.Options.find("--about");
+    TToolSprite sprite(about == Args.Options.end() ? "1.1d" : about->second);
+    ReadSequencesFile(sprite, Args.Rest[0]);
     std::printf("%s", PrintSequences(sprite.Sequences()).c_str());
     return 0;
 }
 
 int Compile(const TArguments& Args) {
-    if (Args.Rest.size() != 2) throw EUsage{};
+    Args.Expect(2, "TEXT and OUT");
     TToolSprite sprite;
     try {
-        ParseSequences(ReadWholeFile(Args.Rest[0]), sprite.Sequences());
+        ParseSequences(ReadFileBytes(Args.Rest[0]), sprite.Sequences());
     } catch (const ETextError& e) {
         throw EFileError{Args.Rest[0], e.what()};
     }
     TMemoryStream data;
     sprite.Sequences().WriteData(data);
-    WriteWholeFile(Args.Rest[1], data.Bytes());
+    WriteFileBytes(Args.Rest[1], Bytes(data));
     return 0;
 }
 
@@ -263,16 +261,29 @@ std::string Indented(const std::string& Text) {
     return indented;
 }
 
-int Form(const TArguments& Args) {
-    if (Args.Rest.size() != 1) throw EUsage{};
-    const std::string& path = Args.Rest[0];
-    std::string bytes = ReadWholeFile(path);
+TStoredForm ReadForm(const std::string& Path) {
+    const std::string bytes = ReadFileBytes(Path);
     try {
-        TReadOnlyMemoryStream form(bytes.data(), bytes.size());
+        return TStoredForm(bytes);
+    } catch (const Exception& e) {
+        throw EFileError{Path, e.Message()};
+    }
+}
+
+// A sprite without a stored About keeps the version of a new one.
+std::string VersionOf(const TStoredComponent& Component) {
+    std::string about = StoredAbout(Component);
+    return about.empty() ? "1.1d" : about;
+}
+
+int Form(const TArguments& Args) {
+    Args.Expect(1, "FORM");
+    const std::string& path = Args.Rest[0];
+    const TStoredForm form = ReadForm(path);
+    try {
         std::vector<TStoredSprite> sprites = FindSprites(form);
         if (sprites.empty()) std::printf("no sprites\n");
         for (const TStoredSprite& stored : sprites) {
-            // A sprite without a stored About keeps the version of a new one.
             std::string version = stored.About.empty() ? "1.1d" : stored.About;
             std::printf("sprite %s: %s, About %s\n", stored.Name.c_str(), stored.ClassName.c_str(),
                         QuoteName(version).c_str());
@@ -293,18 +304,70 @@ int Form(const TArguments& Args) {
     return 0;
 }
 
-int Run(int Count, char** Values) {
-    if (Count < 2) throw EUsage{};
-    std::string command = Values[1];
-    int rest = Count - 2;
-    char** args = Values + 2;
-    if (command == "pack") return Pack(TArguments(rest, args, {"--transparent"}, {}));
-    if (command == "unpack") return Unpack(TArguments(rest, args, {"--transparent"}, {"--png"}));
-    if (command == "frames") return Frames(TArguments(rest, args, {}, {}));
-    if (command == "sequences") return Sequences(TArguments(rest, args, {"--version"}, {}));
-    if (command == "compile") return Compile(TArguments(rest, args, {}, {}));
-    if (command == "form") return Form(TArguments(rest, args, {}, {}));
-    throw EUsage{};
+// The bytes that Property of Component takes from File, once File is seen to hold that kind
+// of data: a frame list, a sequence list for the version that the component stores, or a BMP
+// picture.
+std::string DataFor(const TStoredComponent& Component, const std::string& Property,
+                    const std::string& File) {
+    const std::string bytes = ReadFileBytes(File);
+    try {
+        if (SameText(Property, "Picture.Data")) {
+            std::string extension = std::filesystem::path(File).extension().string();
+            if (!SameText(extension, ".bmp"))
+                throw EFileError{File, "Picture.Data takes a .bmp picture"};
+            TBitmap picture;
+            TReadOnlyMemoryStream file(bytes.data(), bytes.size());
+            picture.LoadFromStream(file);
+            if (picture.Empty()) throw EFileError{File, "an empty file, not a BMP picture"};
+            // A picture's Data: its graphic's class, then the bitmap's own Data, which keeps
+            // the file byte for byte.
+            TMemoryStream data;
+            WriteShortString(data, "TBitmap");
+            data.WriteLE(static_cast<std::uint32_t>(bytes.size()));
+            data.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+            return Bytes(data);
+        }
+        TToolSprite sprite(VersionOf(Component));
+        if (SameText(Property, "FrameList.Data"))
+            sprite.ReadFrames(bytes);
+        else
+            sprite.ReadSequences(bytes);
+        return bytes;
+    } catch (const Exception& e) {
+        throw EFileError{File, e.Message()};
+    }
+}
+
+int Set(const TArguments& Args) {
+    Args.Expect(3, "FORM, COMPONENT.PROPERTY and FILE");
+    const std::string& path = Args.Rest[0];
+    const std::string& target = Args.Rest[1];
+    const std::size_t dot = target.find('.');
+    const std::string name = target.substr(0, dot);
+    const std::string property = dot == std::string::npos ? "" : target.substr(dot + 1);
+    if (!SameText(property, "FrameList.Data") && !SameText(property, "SequenceList.Data") &&
+        !SameText(property, "Picture.Data"))
+        throw EUsage{"set puts FrameList.Data, SequenceList.Data or Picture.Data, not " + target};
+    TStoredForm form = ReadForm(path);
+    const TStoredComponent* component = form.Find(name);
+    if (!component) throw EFileError{path, "no component named " + name};
+    const std::string data = DataFor(*component, property, Args.Rest[2]);
+    form.SetBinary(name, property, data);
+    WriteFileBytes(path, form.Bytes());
+    return 0;
+}
+
+int Run(const std::vector<std::string>& Args) {
+    if (Args.empty()) throw EUsage{};
+    const std::string& command = Args[0];
+    if (command == "pack") return Pack(TArguments(Args, {"--transparent"}, {}));
+    if (command == "unpack") return Unpack(TArguments(Args, {"--transparent"}, {"--png"}));
+    if (command == "frames") return Frames(TArguments(Args, {}, {}));
+    if (command == "sequences") return Sequences(TArguments(Args, {"--about"}, {}));
+    if (command == "compile") return Compile(TArguments(Args, {}, {}));
+    if (command == "form") return Form(TArguments(Args, {}, {}));
+    if (command == "set") return Set(TArguments(Args, {}, {}));
+    throw EUsage{"unknown command " + command};
 }
 
 } // namespace
@@ -312,13 +375,6 @@ int Run(int Count, char** Values) {
 } // namespace tav::spritepack
 
 int main(int argc, char** argv) {
-    try {
-        return tav::spritepack::Run(argc, argv);
-    } catch (const tav::spritepack::EUsage&) {
-        std::fprintf(stderr, "%s", tav::spritepack::Usage);
-        return 2;
-    } catch (const tav::spritepack::EFileError& e) {
-        std::fprintf(stderr, "spritepack: %s: %s\n", e.File.c_str(), e.What.c_str());
-        return 1;
-    }
+    return tav::tools::RunTool({"spritepack", tav::spritepack::Usage}, argc, argv,
+                               tav::spritepack::Run);
 }

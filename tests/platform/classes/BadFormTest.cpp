@@ -1,5 +1,6 @@
 #include "platform/classes/FormText.h"
 #include "platform/classes/Reader.h"
+#include "platform/classes/Writer.h"
 #include "tests/platform/classes/FixtureClasses.h"
 #include "tests/platform/classes/FixtureFiles.h"
 
@@ -156,6 +157,50 @@ TEST(BadForm, ValuesThatDoNotFitTheirProperty) {
                                  "  object Blob1: TFixWidget\n  end\n"
                                  "end\n")),
               "Field Blob1 of TFixForm cannot hold a TFixWidget at offset 16");
+}
+
+TEST(BadForm, AComponentThatItsHolderWouldNotWriteBackIsRefused) {
+    // A widget does not store children: Widget2 would vanish at the next write, and the
+    // reference to it would no longer resolve.
+    EXPECT_EQ(ReadError(FromText("object F: TFixForm\n"
+                                 "  object Widget1: TFixWidget\n"
+                                 "    Buddy = Widget2\n"
+                                 "    object Widget2: TFixWidget\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "end\n")),
+              "Component Widget2 cannot be a child of Widget1 at offset 51");
+    EXPECT_EQ(ReadError(FromText("object F: TFixForm\n"
+                                 "  object P: TFixPanel\n"
+                                 "    object B: TFixBlob\n"
+                                 "      object W: TFixWidget\n"
+                                 "      end\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "end\n")),
+              "Component W cannot be a child of B at offset 41");
+    // Held by a panel, the same widget reads, writes and reads back.
+    RegisterFixtureClasses();
+    const TBytes held = FromText("object F: TFixForm\n"
+                                 "  object Widget1: TFixWidget\n"
+                                 "    Buddy = Widget2\n"
+                                 "  end\n"
+                                 "  object P: TFixPanel\n"
+                                 "    object Widget2: TFixWidget\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "end\n");
+    TFixForm form;
+    TReadOnlyMemoryStream in(held.data(), held.size());
+    ReadRootComponent(in, form);
+    TMemoryStream written;
+    WriteRootComponent(written, form);
+    TFixForm again;
+    written.SetPosition(0);
+    ReadRootComponent(written, again);
+    ASSERT_NE(again.Widget1, nullptr);
+    EXPECT_EQ(again.Widget1->Buddy, again.Widget2);
+    EXPECT_EQ(again.Widget2->GetParentComponent(), again.FindComponent("P"));
 }
 
 TEST(BadForm, TextErrorsNameTheLine) {

@@ -3,7 +3,10 @@
 #include "platform/classes/Exceptions.h"
 #include "platform/classes/Persistent.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace tav {
 namespace {
@@ -59,6 +62,133 @@ TEST(Streams, MemoryStreamsHandOutBytesInPlace) {
         EXPECT_EQ(s->Position(), 9);
     }
 }
+
+// A folder of its own for each test, empty at the start.
+std::filesystem::path ScratchFolder() {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto folder =
+        std::filesystem::path(testing::TempDir()) / (std::string("streams_") + test->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::string Contents(const std::filesystem::path& File) {
+    std::ifstream in(File, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(const std::filesystem::path& File, const std::string& Text) {
+    std::ofstream(File, std::ios::binary) << Text;
+}
+
+std::size_t Entries(const std::filesystem::path& Folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(Folder),
+                                                  std::filesystem::directory_iterator()));
+}
+
+void WriteText(TFileStream& File, const std::string& Text) {
+    File.WriteBuffer(Text.data(), static_cast<std::int64_t>(Text.size()));
+}
+
+TEST(FileStreams, ACreatedFileReplacesTheOldOneWholeAtCommit) {
+    const auto folder = ScratchFolder();
+    const auto file = folder / "out.data";
+    Put(file, "the old bytes");
+    {
+        TFileStream out(file.string(), TFileMode::fmCreate);
+        WriteText(out, "new");
+        EXPECT_EQ(Contents(file), "the old bytes"); // nothing changes before Commit
+        out.Commit();
+        EXPECT_EQ(Contents(file), "new");
+    }
+    EXPECT_EQ(Entries(folder), 1u); // no temporary left beside it
+    {
+        TFileStream fresh((folder / "new.data").string(), TFileMode::fmCreate);
+        WriteText(fresh, "first");
+        fresh.Commit();
+    }
+    EXPECT_EQ(Contents(folder / "new.data"), "first");
+}
+
+TEST(FileStreams, AWriteGivenUpLeavesWhatWasThere) {
+    const auto folder = ScratchFolder();
+    const auto file = folder / "out.data";
+    Put(file, "the old bytes");
+    {
+        TFileStream out(file.string(), TFileMode::fmCreate);
+        WriteText(out, "half of the new");
+    } // destroyed without Commit, as when an exception passes
+    EXPECT_EQ(Contents(file), "the old bytes");
+    {
+        TFileStream never((folder / "never.data").string(), TFileMode::fmCreate);
+        WriteText(never, "bytes");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "never.data"));
+    EXPECT_EQ(Entries(folder), 1u);
+}
+
+TEST(FileStreams, DirectoriesAndMissingFilesAreRefusedByName) {
+    const auto folder = ScratchFolder();
+    for (TFileMode mode : {TFileMode::fmOpenRead, TFileMode::fmCreate}) {
+        try {
+            TFileStream stream(folder.string(), mode);
+            ADD_FAILURE() << "a directory was opened as a file";
+        } catch (const EFileStreamError& e) {
+            EXPECT_EQ(e.FileName(), folder.string());
+            EXPECT_EQ(e.Action(),
+                      mode == TFileMode::fmCreate ? "Cannot create file" : "Cannot open file");
+            EXPECT_EQ(e.Reason(), std::make_error_code(std::errc::is_a_directory).message());
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    const std::string missing = (folder / "none.data").string();
+    try {
+        TFileStream stream(missing, TFileMode::fmOpenRead);
+        ADD_FAILURE() << "a missing file was opened";
+    } catch (const EFileStreamError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Cannot open file \"" + missing + "\". " +
+                      std::make_error_code(std::errc::no_such_file_or_directory).message());
+    }
+    const std::string nowhere = (folder / "no folder" / "out.data").string();
+    EXPECT_THROW(TFileStream(nowhere, TFileMode::fmCreate), EFileStreamError);
+}
+
+#ifndef _WIN32
+TEST(FileStreams, ADeviceIsWrittenInPlaceAndItsFailureReported) {
+    // /dev/full takes the bytes into the buffer and refuses them when they are flushed.
+    TFileStream full("/dev/full", TFileMode::fmCreate);
+    WriteText(full, "a few bytes");
+    try {
+        full.Commit();
+        FAIL() << "a write to a full device succeeded";
+    } catch (const EFileStreamError& e) {
+        EXPECT_EQ(e.Action(), "Cannot write file");
+        EXPECT_EQ(e.Reason(), std::make_error_code(std::errc::no_space_on_device).message());
+    }
+    TFileStream null("/dev/null", TFileMode::fmCreate);
+    WriteText(null, "gone");
+    EXPECT_NO_THROW(null.Commit());
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+TEST(FileStreams, ALinkKeepsPointingAtTheReplacedFileWhosePermissionsStay) {
+    namespace fs = std::filesystem;
+    const auto folder = ScratchFolder();
+    Put(folder / "target.data", "old");
+    fs::permissions(folder / "target.data", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("target.data", folder / "link.data");
+    TFileStream out((folder / "link.data").string(), TFileMode::fmCreate);
+    WriteText(out, "new");
+    out.Commit();
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "link.data")));
+    EXPECT_EQ(Contents(folder / "target.data"), "new");
+    EXPECT_EQ(fs::status(folder / "target.data").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Entries(folder), 2u);
+}
+#endif
 
 class TNamedA : public TPersistent {
 public:

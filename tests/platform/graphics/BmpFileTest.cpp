@@ -324,6 +324,30 @@ TEST(BmpFile, RefusesInvalidPictures) {
              s.Width = 30000;
              s.Height = 30000;
          }},
+        // The rows' size times their number passes 64 bits: 118 bytes that claim 2^62 pixels.
+        {"largest sides at 24 bits",
+         [](TBmpSpec& s) {
+             s.Width = s.Height = 0x7FFFFFFF;
+             s.Bits = 24;
+             s.Palette.clear();
+             s.ColorsUsed = 0;
+             s.Pixels.assign(64, 0xAA);
+         }},
+        {"largest sides at 32 bits, top-down",
+         [](TBmpSpec& s) {
+             s.Width = 0x7FFFFFFF;
+             s.Height = -0x7FFFFFFF;
+             s.Bits = 32;
+             s.Palette.clear();
+             s.ColorsUsed = 0;
+             s.Pixels.assign(64, 0xAA);
+         }},
+        {"largest sides at 1 bit, pixel offset at the end",
+         [](TBmpSpec& s) {
+             s.Width = s.Height = 0x7FFFFFFF;
+             s.Bits = 1;
+             s.PixelOffset = 0xFFFFFFFF;
+         }},
     };
     for (const Case& c : cases) {
         TBmpSpec spec = Valid8Bit();
@@ -340,6 +364,45 @@ TEST(BmpFile, RefusesInvalidPictures) {
     }
     TBitmap b;
     EXPECT_NO_THROW(Load(b, MakeBmp(Valid8Bit())));
+}
+
+TEST(BmpFile, PicturesAboveThePixelBudgetAreRefusedBeforeAnyAllocation) {
+    // 2 MB of run-length data may paint 16000 x 16000 pixels: 1.25 GB of pixels and indices.
+    TBmpSpec spec;
+    spec.Width = spec.Height = 16000;
+    spec.Bits = 8;
+    spec.Compression = 1;
+    spec.Palette = {0x000000, 0xFFFFFF};
+    spec.ColorsUsed = 2;
+    for (int row = 0; row < 1000000; ++row) spec.Pixels.insert(spec.Pixels.end(), {0, 0});
+    TBitmap b;
+    try {
+        Load(b, MakeBmp(spec));
+        FAIL() << "a picture of 256 million pixels was read";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(),
+                  "Bitmap image is too large: 16000 x 16000 pixels, more than 67108864");
+    }
+    EXPECT_TRUE(b.Empty());
+
+    struct Case {
+        std::int64_t width, height;
+        bool fits;
+    } cases[] = {
+        {8192, 8192, true},
+        {8193, 8192, false},
+        {1, kMaxPicturePixels, true},
+        {kMaxPicturePixels + 1, 1, false},
+        {0x7FFFFFFF, 0x7FFFFFFF, false},
+        {0, 0, true},
+    };
+    for (const Case& c : cases) {
+        if (c.fits)
+            EXPECT_NO_THROW(CheckPictureBudget(c.width, c.height)) << c.width << "x" << c.height;
+        else
+            EXPECT_THROW(CheckPictureBudget(c.width, c.height), EInvalidGraphic)
+                << c.width << "x" << c.height;
+    }
 }
 
 TEST(BmpFile, FilesCutShortInTheirHeadersFailToRead) {

@@ -29,6 +29,9 @@ TEST(Rect, IntersectionAndUnion) {
     EXPECT_EQ(Rect(3, 4, 10, 6).Width(), 7);
     EXPECT_EQ(Rect(3, 4, 10, 6).Height(), 2);
     EXPECT_TRUE(IsRectEmpty(Rect(3, 4, 2, 9)));
+    // Sides past 32 bits saturate instead of wrapping to a negative width.
+    EXPECT_EQ(Rect(INT32_MIN, 0, INT32_MAX, 1).Width(), INT32_MAX);
+    EXPECT_EQ(Rect(0, INT32_MAX, 1, INT32_MIN).Height(), INT32_MIN);
 }
 
 TEST(Color, ConversionAtTheEdge) {

@@ -2,6 +2,7 @@
 #include "platform/seam/KeyboardLayout.h"
 #include "platform/seam/Messages.h"
 #include "platform/seam/Types.h"
+#include "platform/seam/WindowStore.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -47,6 +48,40 @@ TEST(PixelRect, IntersectionsAreEmptyWithoutOverlapAndUnionsSkipEmptySides) {
     EXPECT_EQ(a.Union({20, 20, 30, 30}), (PixelRect{0, 0, 30, 30}));
     EXPECT_EQ(a.Union({50, 50, 50, 60}), a);
     EXPECT_EQ(PixelRect{}.Union(a), a);
+}
+
+TEST(PixelRect, SidesBeyondThirtyTwoBitsSaturate) {
+    const PixelRect all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    EXPECT_EQ(all.Width(), INT32_MAX);
+    EXPECT_EQ(all.Height(), INT32_MAX);
+    EXPECT_FALSE(all.Empty());
+    const PixelRect backwards{INT32_MAX, 0, INT32_MIN, 5};
+    EXPECT_EQ(backwards.Width(), INT32_MIN);
+    EXPECT_TRUE(backwards.Empty());
+    EXPECT_EQ((PixelRect{-5, -7, 5, 3}.Width()), 10);
+}
+
+TEST(WindowStore, BackingStoresStopAtWhatAScreenCanShow) {
+    struct Case {
+        PixelRect Bounds;
+        PixelRect Fitted;
+    } cases[] = {
+        {{10, 20, 110, 70}, {10, 20, 110, 70}},
+        {{0, 0, 100000, 100000}, {0, 0, 16384, 2048}},
+        {{0, 0, 7680, 4320}, {0, 0, 7680, 4320}},   // an 8K screen
+        {{0, 0, 15360, 2160}, {0, 0, 15360, 2160}}, // four 4K screens side by side
+        {{0, 0, 100, 100000}, {0, 0, 100, 16384}},
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+         {INT32_MIN, INT32_MIN, INT32_MIN + 16384, INT32_MIN + 2048}},
+        {{INT32_MAX - 3, 0, INT32_MAX, 2}, {INT32_MAX - 3, 0, INT32_MAX, 2}},
+        {{50, 50, 40, 30}, {50, 50, 50, 50}}, // a backward rectangle is empty at its corner
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitToStore(c.Bounds), c.Fitted) << c.Bounds.Left << ", " << c.Bounds.Top;
+        const PixelSize size = StoreSize(c.Bounds.Width(), c.Bounds.Height());
+        EXPECT_EQ(size, (PixelSize{c.Fitted.Width(), c.Fitted.Height()}));
+        EXPECT_LE(std::int64_t{size.Width} * size.Height, kMaxStorePixels);
+    }
 }
 
 TEST(PixelBuffer, ResizingKeepsTheTopLeftAndFillsTheRest) {

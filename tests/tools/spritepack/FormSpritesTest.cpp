@@ -16,8 +16,7 @@ std::string FileBytes(const std::string& Path) {
 }
 
 std::vector<TStoredSprite> Find(const std::string& Form) {
-    TReadOnlyMemoryStream stream(Form.data(), Form.size());
-    return FindSprites(stream);
+    return FindSprites(TStoredForm(Form));
 }
 
 std::string ToBinary(const std::string& Text) {
@@ -82,6 +81,52 @@ TEST(FormSprites, BadFormsFail) {
     std::string binary = ToBinary("object Form1: TForm1\n  Tag = 1\nend\n");
     EXPECT_THROW(Find(binary.substr(0, binary.size() - 3)), EReadError);
     EXPECT_THROW(Find(""), Exception);
+    try {
+        Find(binary + "more");
+        ADD_FAILURE() << "bytes after the form were taken for part of it";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "The form ends before the last 4 bytes at offset " +
+                                   std::to_string(binary.size()));
+    }
+}
+
+TEST(StoredForm, SetsABinaryPropertyKeepingEveryOtherByte) {
+    const std::string text = "object Form1: TForm1\n"
+                             "  Caption = 'Sprites'\n"
+                             "  object Walker: TSprite\n"
+                             "    About = '1.1a'\n"
+                             "    FrameList.Data = {\n"
+                             "      0000\n"
+                             "    }\n"
+                             "    Tag = 7\n"
+                             "  end\n"
+                             "  object Still: TSprite\n"
+                             "  end\n"
+                             "end\n";
+    for (const std::string& original : {text, ToBinary(text)}) {
+        TStoredForm form(original);
+        EXPECT_EQ(form.Bytes(), original); // nothing set: every byte as it was
+        form.SetBinary("walker", "FrameList.Data", std::string("\x01\x02\x03", 3));
+        form.SetBinary("Still", "SequenceList.Data", std::string(2, '\0'));
+        const std::string edited = form.Bytes();
+        EXPECT_EQ(edited.substr(0, 4) == "TPF0", original.substr(0, 4) == "TPF0");
+        const TStoredForm again(edited);
+        const TStoredComponent* walker = again.Find("Walker");
+        ASSERT_NE(walker, nullptr);
+        ASSERT_EQ(walker->Properties.size(), 3u);
+        EXPECT_EQ(walker->Properties[0].Name, "About");
+        EXPECT_EQ(walker->Properties[1].Value.Text, std::string("\x01\x02\x03", 3));
+        EXPECT_EQ(walker->Properties[2].Value.Integer, 7);
+        const TStoredComponent* still = again.Find("Still");
+        ASSERT_NE(still, nullptr);
+        ASSERT_EQ(still->Properties.size(), 1u);
+        EXPECT_EQ(still->Properties[0].Name, "SequenceList.Data");
+        EXPECT_EQ(again.Components().front().Find("Caption")->Value.Text, "Sprites");
+        EXPECT_EQ(StoredAbout(*walker), "1.1a");
+        EXPECT_EQ(StoredAbout(*still), "");
+    }
+    EXPECT_THROW(TStoredForm(text).SetBinary("Runner", "FrameList.Data", ""),
+                 std::invalid_argument);
 }
 
 } // namespace
