@@ -10,9 +10,11 @@ packages=(
     # Windows builds, and running the 64-bit one
     mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine wine64
     # Linux desktop backend and the tools around it
-    libx11-dev libxext-dev libxft-dev libpng-dev libgif-dev fonts-dejavu-core
-    # End-to-end tests and screenshots
-    xvfb xdotool x11-utils imagemagick icoutils file
+    libx11-dev libxext-dev libxft-dev libxrandr-dev libxinerama-dev libpng-dev libgif-dev
+    fonts-dejavu-core
+    # End-to-end tests and screenshots; xrandr and xrdb (x11-xserver-utils) set up monitors and
+    # their density, openbox is the window manager that the run mode is tried under
+    xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick icoutils file
     # Peers that the benchmarks measure against
     libsdl2-dev python3-pygame
 )
