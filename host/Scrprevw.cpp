@@ -1,6 +1,8 @@
 #include "host/Scrprevw.h"
 
 #include "host/Modes.h"
+#include "host/PixelScale.h"
+#include "platform/forms/Screen.h"
 #include "platform/seam/Backend.h"
 #include "platform/seam/IconDrawing.h"
 #include "platform/seam/Messages.h"
@@ -13,12 +15,16 @@ void RunPreview(Backend& System, HWND ParentWindow, bool TestMode) {
     params.ClassName = std::string(kPreviewClassName);
     params.Caption = std::string(kPreviewTitle);
     params.Background = 0x00FFFFFF; // the system's white brush
-    params.Proc = [&System](HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
-        return PreviewWndProc(System, Window, Message, WParam, LParam);
-    };
+    // The preview keeps the size of the pane that the display settings give it; the test
+    // window grows with the density of the primary monitor.
+    std::int32_t scale = 1;
     if (TestMode) {
+        const TMonitor primary = TScreen(System).PrimaryMonitor();
+        scale = PixelScale(primary.PixelsPerInch);
+        const TRect& monitor = primary.BoundsRect;
         params.Style = WS_POPUP;
-        params.Bounds = {0, 0, kPreviewTestWidth, kPreviewTestHeight};
+        params.Bounds = {monitor.Left, monitor.Top, monitor.Left + kPreviewTestWidth * scale,
+                         monitor.Top + kPreviewTestHeight * scale};
     } else {
         // A pane that is gone gives no size, and then no window either.
         const PixelRect pane = System.GetWindowRect(ParentWindow).value_or(PixelRect{});
@@ -26,6 +32,9 @@ void RunPreview(Backend& System, HWND ParentWindow, bool TestMode) {
         params.Bounds = {0, 0, pane.Width(), pane.Height()};
         params.Parent = ParentWindow;
     }
+    params.Proc = [&System, scale](HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+        return PreviewWndProc(System, scale, Window, Message, WParam, LParam);
+    };
     const HWND window = System.CreateWnd(params);
     if (window == 0) return;
     System.ShowWindow(window, SW_SHOW);
@@ -37,7 +46,8 @@ void RunPreview(Backend& System, HWND ParentWindow, bool TestMode) {
     }
 }
 
-LRESULT PreviewWndProc(Backend& System, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT PreviewWndProc(Backend& System, std::int32_t Scale, HWND Window, UINT Message,
+                       WPARAM WParam, LPARAM LParam) {
     switch (Message) {
     case WM_CREATE:
         System.SetTimer(Window, kPreviewTimerId, kPreviewTimerMs, PreviewTimerProc);
@@ -50,7 +60,7 @@ LRESULT PreviewWndProc(Backend& System, HWND Window, UINT Message, WPARAM WParam
         return 0;
     case WM_PAINT: {
         const PaintInfo paint = System.BeginPaint(Window);
-        PaintPreview(System, Window);
+        PaintPreview(System, Window, Scale);
         System.EndPaint(Window, paint);
         return 0;
     }
@@ -61,11 +71,12 @@ LRESULT PreviewWndProc(Backend& System, HWND Window, UINT Message, WPARAM WParam
 
 void PreviewTimerProc(HWND /*Window*/, UINT /*Message*/, UINT_PTR /*Id*/, DWORD /*Time*/) {}
 
-void PaintPreview(Backend& System, HWND Window) {
+void PaintPreview(Backend& System, HWND Window, std::int32_t Scale) {
     const PixelRect client = System.GetClientRect(Window).value_or(PixelRect{});
-    const std::int32_t left = (client.Width() - kPreviewIconSize) / 2;
-    const std::int32_t top = (client.Height() - kPreviewIconSize) / 2;
-    const PixelRect where{left, top, left + kPreviewIconSize, top + kPreviewIconSize};
+    const std::int32_t size = kPreviewIconSize * Scale;
+    const std::int32_t left = (client.Width() - size) / 2;
+    const std::int32_t top = (client.Height() - size) / 2;
+    const PixelRect where{left, top, left + size, top + size};
     // Only Windows keeps the icon in the program file; elsewhere it is compiled in.
     if (!System.DrawProgramIcon(Window, where))
         DrawIconImage(EmbeddedProgramIcon(), System.BackingStore(Window), where);

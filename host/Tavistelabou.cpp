@@ -1,7 +1,9 @@
 #include "host/Tavistelabou.h"
 
+#include "host/PixelScale.h"
 #include "platform/classes/Published.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Screen.h"
 #include "platform/seam/Backend.h"
 
 namespace tav {
@@ -59,6 +61,10 @@ Backend& TfrmAbout::System() const {
 void TfrmAbout::FormCreate(TObject* /*Sender*/) {
     butPassword->Hide();
     butOK->SetLeft(kLoneOKLeft);
+    // As large on a high-density primary monitor as on any other, the picture in blocks and
+    // the text drawn at the larger size.
+    const std::int32_t scale = PixelScale(Screen->PrimaryMonitor().PixelsPerInch);
+    if (scale > 1) ScaleBy(scale, 1);
 }
 
 void TfrmAbout::CreateParams(TCreateParams& Params) {

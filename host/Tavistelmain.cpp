@@ -1,5 +1,6 @@
 #include "host/Tavistelmain.h"
 
+#include "host/PixelScale.h"
 #include "host/Scrpass.h"
 #include "host/Scrutil.h"
 #include "platform/classes/Published.h"
@@ -10,6 +11,9 @@
 #include "platform/seam/Messages.h"
 #include "toolkit/Spritbox.h"
 #include "toolkit/Spriteob.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace tav {
 
@@ -74,13 +78,15 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
     sbStage->SetAlign(TAlign::alClient);
     Screen->SetCursor(crNone);
     SetFormStyle(TFormStyle::fsStayOnTop);
-    screenWidth_ = Screen->Width();
-    screenHeight_ = Screen->Height();
-    SetBounds(0, 0, screenWidth_, screenHeight_);
+    // Over every monitor; the picture goes on the primary one when the form is shown.
+    const TRect desktop = Screen->DesktopRect();
+    SetBounds(desktop.Left, desktop.Top, RectWidth(desktop), RectHeight(desktop));
     mouseKnown_ = false;
     keyIndex_ = 0;
     shownBanner_ = std::make_unique<TBitmap>();
     nextBanner_ = std::make_unique<TBitmap>();
+    layoutPicture_ = std::make_unique<TBitmap>();
+    scaledBanner_ = std::make_unique<TBitmap>();
     // The first dissolve step is due at once.
     nextStepTime_ = System().GetTickCount();
 }
@@ -88,11 +94,35 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
 void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
     if (!firstShow_) return;
     firstShow_ = false;
-    TBitmap& stage = sbStage->Picture().Bitmap();
-    // The banners take the stage picture's format and palette.
+    const TBitmap& stage = sbStage->Picture().Bitmap();
+    // The banners and the picture take the stage picture's format and palette.
     shownBanner_->Assign(&stage);
     nextBanner_->Assign(&stage);
-    stage.SetSize(screenWidth_, screenHeight_);
+    layoutPicture_->Assign(&stage);
+    const TMonitor primary = Screen->PrimaryMonitor();
+    const TPoint origin = ClientOrigin();
+    const TRect& monitor = primary.BoundsRect;
+    LayOut(Rect(monitor.Left - origin.X, monitor.Top - origin.Y, monitor.Right - origin.X,
+                monitor.Bottom - origin.Y),
+           PixelScale(primary.PixelsPerInch));
+    frameNumber_ = -1;
+    SetCycleState(csIdle);
+    ClearColumns();
+    holdUntil_ = 0;
+    hiddenFrameWanted_ = false;
+    timerScreensaver->SetEnabled(true);
+}
+
+void TfrmScreensaver::LayOut(const TRect& Area, std::int32_t Scale) {
+    layoutArea_ = Area;
+    scale_ = std::max(Scale, 1);
+    screenWidth_ = RectWidth(Area) / scale_;
+    screenHeight_ = RectHeight(Area) / scale_;
+    TBitmap& stage = sbStage->Picture().Bitmap();
+    stage.SetSize(ClientWidth(), ClientHeight());
+    const bool oneToOne = scale_ == 1 && Area == ClientRect();
+    picture_ = oneToOne ? &stage : layoutPicture_.get();
+    picture_->SetSize(screenWidth_, screenHeight_);
     DrawBackground();
     const std::int32_t left = bannerRect_.Left + (RectWidth(bannerRect_) - BannerWidth) / 2;
     const std::int32_t top = bannerRect_.Top + (RectHeight(bannerRect_) - BannerHeight) / 2;
@@ -100,24 +130,27 @@ void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
     bannerSource_ = Rect(0, 0, BannerWidth, BannerHeight);
     shownBanner_->SetSize(BannerWidth, BannerHeight);
     nextBanner_->SetSize(BannerWidth, BannerHeight);
-    frameNumber_ = -1;
-    SetCycleState(csIdle);
+    if (!oneToOne) {
+        TCanvas& canvas = stage.Canvas();
+        canvas.Brush.Color = clWhite;
+        canvas.FillRect(Rect(0, 0, stage.Width(), stage.Height()));
+        StretchBlt(canvas, Area.Left, Area.Top, screenWidth_ * scale_, screenHeight_ * scale_,
+                   &picture_->Canvas(), 0, 0, screenWidth_, screenHeight_, SRCCOPY);
+    }
     // What the stage shows under the banner, without text.
     PrepareBanner(*shownBanner_, -1);
-    ClearColumns();
-    holdUntil_ = 0;
-    hiddenFrameWanted_ = false;
-    timerScreensaver->SetEnabled(true);
 }
 
 void TfrmScreensaver::FormDestroy(TObject* /*Sender*/) {
     shownBanner_.reset();
     nextBanner_.reset();
+    scaledBanner_.reset();
+    picture_ = nullptr;
+    layoutPicture_.reset();
 }
 
 void TfrmScreensaver::DrawBackground() {
-    TBitmap& stage = sbStage->Picture().Bitmap();
-    TCanvas& canvas = stage.Canvas();
+    TCanvas& canvas = picture_->Canvas();
     canvas.Brush.Color = clWhite;
     canvas.FillRect(Rect(0, 0, screenWidth_, screenHeight_));
     // Only the width decides which part of the background is shown.
@@ -134,8 +167,8 @@ void TfrmScreensaver::DrawBackground() {
 
 void TfrmScreensaver::PrepareBanner(TBitmap& Bitmap, int Index) {
     BitBlt(Bitmap.Canvas(), bannerSource_.Left, bannerSource_.Top, RectWidth(bannerRect_),
-           RectHeight(bannerRect_), &sbStage->Picture().Bitmap().Canvas(), bannerRect_.Left,
-           bannerRect_.Top, SRCCOPY);
+           RectHeight(bannerRect_), &picture_->Canvas(), bannerRect_.Left, bannerRect_.Top,
+           SRCCOPY);
     if (Index < 0 || Index > HiddenFrame) return;
     spriteText->SetFrameIndex(Index);
     const int width = spriteText->GetWidth();
@@ -220,11 +253,38 @@ void TfrmScreensaver::ClearColumns() {
 
 void TfrmScreensaver::ShowBanner() {
     // Straight onto the screen: neither the form nor the stage ever holds the text.
-    const TBitmap& banner = *shownBanner_;
-    const ConstPixelView pixels(banner.PixelRow(bannerSource_.Top) + bannerSource_.Left,
-                                RectWidth(bannerSource_), RectHeight(bannerSource_),
-                                static_cast<std::int32_t>(banner.PixelStride()));
-    System().CopyToScreen(pixels, bannerRect_.Left, bannerRect_.Top);
+    const TBitmap* banner = shownBanner_.get();
+    TRect source = bannerSource_;
+    if (scale_ > 1) {
+        // Blown up as the stage shows the picture: each pixel a block.
+        const std::int32_t width = RectWidth(source) * scale_;
+        const std::int32_t height = RectHeight(source) * scale_;
+        scaledBanner_->SetSize(width, height);
+        StretchBlt(scaledBanner_->Canvas(), 0, 0, width, height, &shownBanner_->Canvas(),
+                   source.Left, source.Top, RectWidth(source), RectHeight(source), SRCCOPY);
+        banner = scaledBanner_.get();
+        source = Rect(0, 0, width, height);
+    }
+    const std::int32_t left = layoutArea_.Left + bannerRect_.Left * scale_;
+    const std::int32_t top = layoutArea_.Top + bannerRect_.Top * scale_;
+    TRect shown;
+    if (!IntersectRect(shown, Rect(left, top, left + RectWidth(source), top + RectHeight(source)),
+                       BannerLimit()))
+        return;
+    const ConstPixelView pixels(
+        banner->PixelRow(source.Top + shown.Top - top) + source.Left + (shown.Left - left),
+        RectWidth(shown), RectHeight(shown), static_cast<std::int32_t>(banner->PixelStride()));
+    const TPoint origin = ClientOrigin();
+    System().CopyToScreen(pixels, origin.X + shown.Left, origin.Y + shown.Top);
+}
+
+TRect TfrmScreensaver::BannerLimit() const {
+    constexpr std::int32_t kOpen = std::numeric_limits<std::int32_t>::max() / 2;
+    const TRect client = ClientRect();
+    return Rect(layoutArea_.Left <= client.Left ? -kOpen : layoutArea_.Left,
+                layoutArea_.Top <= client.Top ? -kOpen : layoutArea_.Top,
+                layoutArea_.Right >= client.Right ? kOpen : layoutArea_.Right,
+                layoutArea_.Bottom >= client.Bottom ? kOpen : layoutArea_.Bottom);
 }
 
 // --- Waking up and closing --------------------------------------------------------------------

@@ -3,6 +3,11 @@
 // frame is revealed by a dissolve of 18 random columns per advance of the tick counter and
 // then held for 3.5 seconds. Any mouse movement, click or key ends the run once the system's
 // password (if any) is given; typing the hidden key text shows the hidden frame next.
+//
+// The form covers every monitor; the picture is laid out on the primary one, the rest is
+// white. On a high-density monitor the layout is that of a screen s times smaller, each of its
+// pixels drawn as an s x s block (PixelScale.h): the stage shows the picture blown up that way
+// and each banner step reaches the screen blown up the same way.
 #pragma once
 
 #include "host/Random.h"
@@ -66,6 +71,13 @@ public:
     // start-up, unless another is given.
     void SetRandom(TRandom& Random) { random_ = &Random; }
 
+    // Lays the background and the banner out in Area of the client (client coordinates), at
+    // Scale screen pixels a side for each of the picture's: by the formulas for a screen of
+    // Area's size divided by Scale (rounded down), each pixel drawn as a Scale x Scale block.
+    // The rest of the client is white, and the banner shows no text. The first show lays the
+    // form out on the primary monitor at its scale.
+    void LayOut(const TRect& Area, std::int32_t Scale);
+
     // What the form shows and where it stands.
     std::int32_t KeyIndex() const { return keyIndex_; }
     bool MouseKnown() const { return mouseKnown_; }
@@ -77,6 +89,8 @@ public:
     std::int32_t FrameNumber() const { return frameNumber_; }
     DWORD HoldUntil() const { return holdUntil_; }
     std::int32_t CycleState() const { return cycleState_; }
+    const TRect& LayoutArea() const { return layoutArea_; }
+    std::int32_t Scale() const { return scale_; }
 
 private:
     Backend& System() const;
@@ -91,6 +105,11 @@ private:
     void RevealColumn(std::int32_t X);
     void ClearColumns();
     void ShowBanner();
+    // The client's top-left corner on the screen: the form has no frame.
+    TPoint ClientOrigin() const { return {Left(), Top()}; }
+    // The part of the client that the banner may reach: the layout area, open past the
+    // client's own edges, where the screen clips it anyway.
+    TRect BannerLimit() const;
     bool MatchHiddenKey(TKeyCode Key, TShiftState Shift);
     void RequestHiddenFrame() { hiddenFrameWanted_ = true; }
     void CloseScreensaver();
@@ -101,10 +120,18 @@ private:
     bool mouseKnown_ = false;
     std::int32_t mouseX_ = 0;
     std::int32_t mouseY_ = 0;
+    // The screen that the formulas lay out: the layout area's size divided by the scale.
     std::int32_t screenWidth_ = 0;
     std::int32_t screenHeight_ = 0;
+    TRect layoutArea_{};
+    std::int32_t scale_ = 1;
+    // What the formulas draw on: the stage itself when it needs no blowing up, or else the
+    // screen-sized picture that the stage shows blown up.
+    TBitmap* picture_ = nullptr;
+    std::unique_ptr<TBitmap> layoutPicture_;
     std::unique_ptr<TBitmap> shownBanner_;
     std::unique_ptr<TBitmap> nextBanner_;
+    std::unique_ptr<TBitmap> scaledBanner_; // the shown banner blown up, on its way out
     TRect bannerRect_{};
     TRect bannerSource_{};
     bool hiddenFrameWanted_ = false;

@@ -8,7 +8,8 @@ run_packages=(
     # Building the Linux program
     cmake ninja-build g++
     # Its X11 backend, and recording without a display
-    libx11-dev libxext-dev libxft-dev fonts-dejavu-core libpng-dev libgif-dev
+    libx11-dev libxext-dev libxft-dev libxrandr-dev libxinerama-dev fonts-dejavu-core libpng-dev
+    libgif-dev
 )
 test_packages=(
     # Tests, benchmarks and fuzzing
@@ -17,8 +18,9 @@ test_packages=(
     mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine wine64
     # The Windows installers: NSIS makes them, 7-Zip looks inside them
     nsis 7zip
-    # End-to-end tests and screenshots
-    xvfb xdotool x11-utils imagemagick icoutils file
+    # End-to-end tests and screenshots; xrandr and xrdb (x11-xserver-utils) set up monitors and
+    # their density, openbox is the window manager that the run mode is tried under
+    xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick icoutils file
     # Peers that the benchmarks measure against
     libsdl2-dev python3-pygame
 )

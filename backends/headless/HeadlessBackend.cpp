@@ -1,6 +1,7 @@
 #include "backends/headless/HeadlessBackend.h"
 
 #include "platform/seam/Messages.h"
+#include "platform/seam/Monitors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,6 +38,19 @@ IconImage DefaultIcon() {
     return icon;
 }
 
+std::vector<Monitor> MonitorsOf(const HeadlessOptions& options) {
+    std::vector<Monitor> monitors = options.Monitors;
+    if (monitors.empty())
+        monitors.push_back(
+            {{0, 0, options.Screen.Width, options.Screen.Height}, true, kDefaultDpi});
+    KeepOnePrimary(monitors);
+    return monitors;
+}
+
+PixelPoint Centre(const PixelRect& rect) {
+    return {rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2};
+}
+
 UINT ButtonMessage(MouseButton button, bool down) {
     switch (button) {
     case MouseButton::Left:
@@ -64,10 +78,10 @@ UINT ButtonKey(MouseButton button) {
 } // namespace
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options)
-    : options_(std::move(options)), clock_(options_.StartTick, options_.Ticks),
-      screen_(options_.Screen, options_.DesktopColour), cursor_{options_.Screen.Width / 2,
-                                                                options_.Screen.Height / 2},
-      icon_(DefaultIcon()) {}
+    : options_(std::move(options)), monitors_(MonitorsOf(options_)),
+      clock_(options_.StartTick, options_.Ticks),
+      screen_(DesktopBounds(monitors_), options_.DesktopColour),
+      cursor_(Centre(PrimaryOf(monitors_).Bounds)), icon_(DefaultIcon()) {}
 
 // --- Set-up ----------------------------------------------------------------------------------
 
@@ -426,6 +440,12 @@ bool HeadlessBackend::SetForegroundWindow(HWND window) {
 
 std::uint32_t HeadlessBackend::TimeOfDayMs() {
     return static_cast<std::uint32_t>((options_.TimeOfDayMs + clock_.NowUs() / 1000) % kMsPerDay);
+}
+
+PixelSize HeadlessBackend::ScreenSize() {
+    // As on Windows: the primary monitor's.
+    const PixelRect& primary = PrimaryOf(monitors_).Bounds;
+    return {primary.Width(), primary.Height()};
 }
 
 void HeadlessBackend::CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) {

@@ -1,7 +1,7 @@
 // The seam without a window system, for tests and recordings.
 //
-// Implements: the whole seam on a virtual clock (see VirtualClock.h), a virtual screen of a
-// fixed size (VirtualScreen.h), scripted keyboard and mouse input, other programs' windows,
+// Implements: the whole seam on a virtual clock (see VirtualClock.h), a virtual screen of
+// fixed monitors (VirtualScreen.h), scripted keyboard and mouse input, other programs' windows,
 // a registry and system libraries that a test fills, and a record of what the program asked
 // of the system, one line per call ("SetScreenSaverRunning(1)", "ShowCursor(0)",
 // "RegOpenKey(Control Panel\desktop, read)"). Queries that change nothing (the tick count,
@@ -40,7 +40,11 @@ public:
 };
 
 struct HeadlessOptions {
+    // One monitor of this size at (0, 0), at 96 pixels per inch, unless Monitors says more.
     PixelSize Screen{1024, 768};
+    // The monitors in screen coordinates; the first one marked Primary is the primary (the
+    // first when none is). The virtual screen is the smallest rectangle that holds them all.
+    std::vector<Monitor> Monitors;
     DWORD StartTick = 0;
     TickMode Ticks = TickMode::Steps64Hz;
     std::uint32_t TimeOfDayMs = 0;
@@ -148,7 +152,8 @@ public:
     bool SetForegroundWindow(HWND window) override;
     DWORD GetTickCount() override { return clock_.Tick(); }
     std::uint32_t TimeOfDayMs() override;
-    PixelSize ScreenSize() override { return options_.Screen; }
+    PixelSize ScreenSize() override;
+    std::vector<Monitor> Monitors() override { return monitors_; }
     void CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) override;
     int ShowCursor(bool show) override;
     void SetEmptyCursor(bool empty) override;
@@ -234,6 +239,7 @@ private:
     HWND FreshHandle();
 
     HeadlessOptions options_;
+    std::vector<Monitor> monitors_; // never empty, one primary
     VirtualClock clock_;
     ClockListener clockListener_;
     std::function<void()> endListener_;

@@ -2,6 +2,7 @@
 
 #include "backends/headless/ScreenRecorder.h"
 #include "platform/seam/Messages.h"
+#include "platform/seam/Monitors.h"
 
 #include <cctype>
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace tav {
 namespace {
 
 constexpr std::uint32_t kDefaultEndAfterMs = 60000;
+constexpr std::int64_t kMaxScreenSide = 16384;
 constexpr std::uint32_t kDefaultFramesPerSecond = 25;
 // A GIF's frames last whole hundredths of a second, and viewers slow down frames shorter than 2.
 constexpr std::uint32_t kMaxFramesPerSecond = 50;
@@ -169,6 +171,52 @@ void ReadInput(const EnvironmentLookup& lookup, HeadlessBackend& backend) {
     }
 }
 
+// "LEFT,TOP,RIGHT,BOTTOM[|primary]; ..." in screen coordinates, and the density of each:
+// "DPI" for all of them or "DPI; DPI; ..." one per monitor in the same order.
+void ReadMonitors(const EnvironmentLookup& lookup, HeadlessOptions& options) {
+    constexpr std::int64_t kMaxDpi = 9600;
+    if (const Reader r(lookup, "TAVISTEL_HEADLESS_MONITORS"); r.Present()) {
+        if (Reader(lookup, "TAVISTEL_HEADLESS_SCREEN").Present())
+            throw EHeadlessConfig(
+                "TAVISTEL_HEADLESS_MONITORS: give it or TAVISTEL_HEADLESS_SCREEN, not both");
+        for (const std::string& entry : Split(r.Text(), ';')) {
+            if (entry.empty()) continue;
+            const std::vector<std::string> fields = Split(entry, '|');
+            if (fields.size() > 2 || (fields.size() == 2 && Lower(fields[1]) != "primary"))
+                r.Fail(entry);
+            const std::vector<std::string> edges = Split(fields[0], ',');
+            if (edges.size() != 4) r.Fail(fields[0]);
+            std::int64_t side[4];
+            for (int i = 0; i < 4; ++i) {
+                side[i] = r.Number(edges[static_cast<std::size_t>(i)], -kMaxScreenSide,
+                                   kMaxScreenSide);
+            }
+            const PixelRect bounds{
+                static_cast<std::int32_t>(side[0]), static_cast<std::int32_t>(side[1]),
+                static_cast<std::int32_t>(side[2]), static_cast<std::int32_t>(side[3])};
+            if (bounds.Empty()) r.Fail(fields[0]);
+            options.Monitors.push_back({bounds, fields.size() == 2, kDefaultDpi});
+        }
+        if (options.Monitors.empty()) r.Fail(r.Text());
+        const PixelRect desktop = DesktopBounds(options.Monitors);
+        if (desktop.Width() > kMaxScreenSide || desktop.Height() > kMaxScreenSide) r.Fail(r.Text());
+    }
+    if (const Reader r(lookup, "TAVISTEL_HEADLESS_DPI"); r.Present()) {
+        if (options.Monitors.empty())
+            options.Monitors.push_back(
+                {{0, 0, options.Screen.Width, options.Screen.Height}, true, kDefaultDpi});
+        std::vector<std::int32_t> densities;
+        for (const std::string& entry : Split(r.Text(), ';')) {
+            densities.push_back(static_cast<std::int32_t>(r.Number(entry, 1, kMaxDpi)));
+        }
+        if (densities.size() != 1 && densities.size() != options.Monitors.size())
+            throw EHeadlessConfig("TAVISTEL_HEADLESS_DPI: one value, or one for each of the " +
+                                  std::to_string(options.Monitors.size()) + " monitors");
+        for (std::size_t i = 0; i < options.Monitors.size(); ++i)
+            options.Monitors[i].Dpi = densities[densities.size() == 1 ? 0 : i];
+    }
+}
+
 HeadlessOptions ReadOptions(const EnvironmentLookup& lookup, RawCommandLine commandLine) {
     HeadlessOptions options;
     options.CommandLine = std::move(commandLine);
@@ -178,9 +226,11 @@ HeadlessOptions ReadOptions(const EnvironmentLookup& lookup, RawCommandLine comm
         if (sides.size() != 2) r.Fail(r.Text());
         const std::uint32_t width = r.Unsigned(sides[0]);
         const std::uint32_t height = r.Unsigned(sides[1]);
-        if (width == 0 || height == 0 || width > 16384 || height > 16384) r.Fail(r.Text());
+        if (width == 0 || height == 0 || width > kMaxScreenSide || height > kMaxScreenSide)
+            r.Fail(r.Text());
         options.Screen = {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
     }
+    ReadMonitors(lookup, options);
     if (const Reader r(lookup, "TAVISTEL_HEADLESS_END_AFTER"); r.Present())
         options.EndAfterMs = r.Unsigned(r.Text());
     if (const Reader r(lookup, "TAVISTEL_HEADLESS_COMMAND_LINE"); r.Present())

@@ -19,14 +19,15 @@ PixelRect Drawable(const ScreenLayer& layer) {
 
 } // namespace
 
-VirtualScreen::VirtualScreen(PixelSize size, std::uint32_t desktopColour)
-    : pixels_(size.Width, size.Height, desktopColour), desktopColour_(desktopColour) {}
+VirtualScreen::VirtualScreen(const PixelRect& bounds, std::uint32_t desktopColour)
+    : bounds_(bounds), pixels_(bounds.Width(), bounds.Height(), desktopColour),
+      desktopColour_(desktopColour) {}
 
 void VirtualScreen::Show(const std::vector<ScreenLayer>& frontToBack, std::size_t index,
                          const PixelRect& area) {
     if (index >= frontToBack.size()) return;
     const ScreenLayer& layer = frontToBack[index];
-    const PixelRect target = area.Intersect(Drawable(layer)).Intersect(Bounds());
+    const PixelRect target = area.Intersect(Drawable(layer)).Intersect(bounds_);
     if (target.Empty()) return;
     ++updates_;
     std::vector<PixelRect> covers;
@@ -36,34 +37,35 @@ void VirtualScreen::Show(const std::vector<ScreenLayer>& frontToBack, std::size_
     }
     const PixelView screen = pixels_.View();
     for (std::int32_t y = target.Top; y < target.Bottom; ++y) {
-        std::uint32_t* row = screen.Row(y);
+        std::uint32_t* row = screen.Row(y - bounds_.Top);
         const std::uint32_t* from = layer.Pixels.Row(y - layer.Origin.Y);
         const std::int32_t shift = layer.Origin.X;
         if (covers.empty()) {
             std::copy(from + (target.Left - shift), from + (target.Right - shift),
-                      row + target.Left);
+                      row + (target.Left - bounds_.Left));
             continue;
         }
         for (std::int32_t x = target.Left; x < target.Right; ++x) {
             const bool covered = std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) {
                 return c.Contains({x, y});
             });
-            if (!covered) row[x] = from[x - shift];
+            if (!covered) row[x - bounds_.Left] = from[x - shift];
         }
     }
 }
 
 void VirtualScreen::Recompose(const std::vector<ScreenLayer>& frontToBack, const PixelRect& area) {
-    const PixelRect target = area.Intersect(Bounds());
+    const PixelRect target = area.Intersect(bounds_);
     if (target.Empty()) return;
     const PixelView screen = pixels_.View();
     for (std::int32_t y = target.Top; y < target.Bottom; ++y) {
-        std::uint32_t* row = screen.Row(y);
+        std::uint32_t* row = screen.Row(y - bounds_.Top);
         for (std::int32_t x = target.Left; x < target.Right; ++x) {
-            row[x] = desktopColour_;
+            std::uint32_t& pixel = row[x - bounds_.Left];
+            pixel = desktopColour_;
             for (const ScreenLayer& layer : frontToBack) {
                 if (!layer.Visible.Contains({x, y})) continue;
-                if (Drawable(layer).Contains({x, y})) row[x] = LayerPixel(layer, x, y);
+                if (Drawable(layer).Contains({x, y})) pixel = LayerPixel(layer, x, y);
                 break;
             }
         }
@@ -72,7 +74,7 @@ void VirtualScreen::Recompose(const std::vector<ScreenLayer>& frontToBack, const
 
 void VirtualScreen::Copy(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) {
     ++updates_;
-    CopyPixels(pixels, pixels_.View(), x, y);
+    CopyPixels(pixels, pixels_.View(), x - bounds_.Left, y - bounds_.Top);
 }
 
 } // namespace tav

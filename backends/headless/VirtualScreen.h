@@ -20,9 +20,18 @@ struct ScreenLayer {
 
 class VirtualScreen {
 public:
-    VirtualScreen(PixelSize size, std::uint32_t desktopColour);
+    // `bounds`: the part of screen coordinates that it shows (every monitor); its top-left
+    // corner may lie at negative coordinates.
+    VirtualScreen(const PixelRect& bounds, std::uint32_t desktopColour);
 
+    // Screen coordinates of the pixels' top-left corner and of the whole picture.
+    const PixelRect& Bounds() const { return bounds_; }
+    // Pixel (0, 0) is the top-left corner of Bounds().
     const PixelBuffer& Pixels() const { return pixels_; }
+    // The pixel at a point in screen coordinates, which must lie inside Bounds().
+    std::uint32_t At(std::int32_t x, std::int32_t y) const {
+        return pixels_.At(x - bounds_.Left, y - bounds_.Top);
+    }
     // How many updates reached the screen: each Show and each Copy is one.
     std::uint64_t Updates() const { return updates_; }
 
@@ -35,8 +44,7 @@ public:
     void Copy(const ConstPixelView& pixels, std::int32_t x, std::int32_t y);
 
 private:
-    PixelRect Bounds() const { return {0, 0, pixels_.Width(), pixels_.Height()}; }
-
+    PixelRect bounds_;
     PixelBuffer pixels_;
     std::uint32_t desktopColour_;
     std::uint64_t updates_ = 0;

@@ -7,8 +7,9 @@
 // a backing store per window (a DIB section of the client area) shown with BitBlt by Present
 // and by painting; child windows of our windows and of other programs' windows alike;
 // finding, enabling and bringing windows to the front; window and thread timers with
-// callbacks; the system's tick counter; the screen size and drawing on the desktop window's
-// device context; the cursor display count and the application's empty cursor; the
+// callbacks; the system's tick counter; the screen size, the monitors (EnumDisplayMonitors,
+// with GetDpiForMonitor where the system has it) and drawing on the desktop window's device
+// context; the cursor display count and the application's empty cursor; the
 // screensaver-running flag; the system directory, system libraries and their entry points;
 // reading the current user's registry; the program's first icon, read back or drawn with
 // DrawIconEx; lines of text with GDI; the raw command line.
@@ -34,6 +35,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tav {
 
@@ -86,6 +88,7 @@ public:
     std::uint32_t TimeOfDayMs() override;
 
     PixelSize ScreenSize() override;
+    std::vector<Monitor> Monitors() override;
     void CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) override;
     int ShowCursor(bool show) override;
     void SetEmptyCursor(bool empty) override;

@@ -6,6 +6,7 @@
 #include "backends/x11/X11Session.h"
 #include "backends/x11/X11Text.h"
 #include "platform/seam/Messages.h"
+#include "platform/seam/Monitors.h"
 
 #include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
@@ -183,15 +184,17 @@ void X11Backend::SelectInput(HWND handle, bool enabled) {
 void X11Backend::NativeWindowChanged(const OwnWindow& window, WindowChange change) {
     Display* d = x_->Dpy;
     const bool topLevel = (window.Params.Style & WS_CHILD) == 0;
-    // Without a window manager, or for a child, the server acts on the request at once.
-    const bool immediate = !topLevel || !windowManager_;
+    // For a window that no window manager places, the server acts on the request at once.
+    const bool immediate = !topLevel || !WindowManagerPlaces(window);
     switch (change) {
     case WindowChange::Shown:
         SetWindowStates(window, false);
-        if (topLevel)
+        if (topLevel) {
             XMapRaised(d, window.Handle);
-        else
+            SpanMonitors(window);
+        } else {
             XMapWindow(d, window.Handle);
+        }
         break;
     case WindowChange::Hidden:
         XUnmapWindow(d, window.Handle);
@@ -240,10 +243,11 @@ void X11Backend::DiscardExposures(HWND handle) {
 }
 
 bool X11Backend::IsFullScreen(const OwnWindow& window) {
-    const PixelSize screen = ScreenSize();
+    if ((window.Params.Style & WS_CHILD) != 0 || !window.TopMost) return false;
+    const PixelRect desktop = DesktopBounds(Monitors());
     const PixelRect& b = window.Params.Bounds;
-    return (window.Params.Style & WS_CHILD) == 0 && window.TopMost && b.Left <= 0 && b.Top <= 0 &&
-           b.Right >= screen.Width && b.Bottom >= screen.Height;
+    return b.Left <= desktop.Left && b.Top <= desktop.Top && b.Right >= desktop.Right &&
+           b.Bottom >= desktop.Bottom;
 }
 
 void X11Backend::SetWindowStates(const OwnWindow& window, bool mapped) {
@@ -251,8 +255,9 @@ void X11Backend::SetWindowStates(const OwnWindow& window, bool mapped) {
     Display* d = x_->Dpy;
     const X11Atoms& atoms = x_->Atoms;
     const bool fullScreen = IsFullScreen(window);
-    if (!windowManager_) {
-        // Nobody to ask: the window places itself above the others and is left alone.
+    if (!WindowManagerPlaces(window)) {
+        // Nobody to ask, or nobody who can spread it over every monitor: the window places
+        // itself above the others and is left alone.
         XSetWindowAttributes attributes{};
         attributes.override_redirect = fullScreen ? True : False;
         XChangeWindowAttributes(d, window.Handle, CWOverrideRedirect, &attributes);
@@ -283,6 +288,7 @@ void X11Backend::SetWindowStates(const OwnWindow& window, bool mapped) {
     event.xclient.data.l[0] = window.TopMost ? kAdd : kRemove;
     event.xclient.data.l[1] = static_cast<long>(atoms.NetWmStateAbove);
     XSendEvent(d, x_->Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    SpanMonitors(window);
 }
 
 void X11Backend::UpdateGrab() {

@@ -4,15 +4,17 @@
 // Implements: top-level and child windows, also inside another program's window; the
 // backing store shown with XPutImage, or with MIT-SHM where the server offers it; expose as
 // WM_PAINT; keys as Windows virtual-key codes with WM_CHAR from the keysym's character;
-// mouse moves and buttons with MK_ flags and client coordinates; full-screen top-most windows
-// (EWMH states under a window manager, override-redirect without one) that take the keyboard
-// and the pointer; without a window manager, what one would do: a shown top-level window and a
-// clicked one take the focus, and top-most windows rise again over windows that other
-// programs map later; finding top-level windows by WM_NAME or _NET_WM_NAME and WM_CLASS;
-// _NET_ACTIVE_WINDOW as the foreground window (the input focus without a window manager);
-// enabling and disabling (a disabled window selects no input); the empty cursor and the
-// cursor display count; the 64-per-second tick counter; timers; waiting with poll() on the
-// connection; CopyToScreen drawn on the root window over every window; messages posted to
+// mouse moves and buttons with MK_ flags and client coordinates; the monitors (RandR,
+// Xinerama or the root window, at the density of Xft.dpi); full-screen top-most windows over
+// every monitor (EWMH states and _NET_WM_FULLSCREEN_MONITORS under a window manager,
+// override-redirect without one or under one that cannot spread a window over several
+// monitors) that take the keyboard and the pointer; without a window manager, what one would
+// do: a shown top-level window and a clicked one take the focus, and top-most windows rise
+// again over windows that other programs map later; finding top-level windows by WM_NAME or
+// _NET_WM_NAME and WM_CLASS; _NET_ACTIVE_WINDOW as the foreground window (the input focus
+// without a window manager); enabling and disabling (a disabled window selects no input); the
+// empty cursor and the cursor display count; the 64-per-second tick counter; timers; waiting
+// with poll() on the connection; CopyToScreen drawn on the root window over every window; messages posted to
 // other programs' windows as client messages; SIGTERM and SIGINT as the quit message; lines of
 // text in the closest installed face (X11Text.h).
 //
@@ -30,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 union _XEvent;
 struct _XGC;
@@ -72,6 +75,7 @@ public:
     DWORD GetTickCount() override;
     std::uint32_t TimeOfDayMs() override;
     PixelSize ScreenSize() override;
+    std::vector<Monitor> Monitors() override;
     void CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) override;
     int ShowCursor(bool show) override;
     void SetEmptyCursor(bool empty) override;
@@ -115,6 +119,15 @@ private:
     // Raises our shown top-most top-level windows over every other window (no window manager
     // does it for us).
     void KeepTopMostAbove();
+
+    // --- Monitors and full screen (X11FullScreen.cpp) ---
+    // Whether the window manager places the window: not without one, nor for a full-screen
+    // window over several monitors when it cannot spread one over them.
+    bool WindowManagerPlaces(const OwnWindow& window);
+    // Whether the window manager lists the hint (an atom's name) in _NET_SUPPORTED.
+    bool WindowManagerSupports(const char* hint);
+    // Asks the window manager to spread a full-screen window over every monitor.
+    void SpanMonitors(const OwnWindow& window);
 
     // --- Events (X11Events.cpp) ---
     void ReadEvents();

@@ -196,6 +196,17 @@ std::optional<HWND> X11Peer::WaitActivationRequest(int timeoutMs) {
     return came ? std::optional<HWND>(requested) : std::nullopt;
 }
 
+std::optional<std::vector<long>> X11Peer::WaitRequest(std::string_view kind, int timeoutMs) {
+    const Atom wanted = XInternAtom(x_->Dpy, std::string(kind).c_str(), False);
+    std::vector<long> numbers;
+    const bool came = WaitForEvent(x_->Dpy, timeoutMs, [&](const XEvent& event) {
+        if (event.type != ClientMessage || event.xclient.message_type != wanted) return false;
+        numbers.assign(event.xclient.data.l, event.xclient.data.l + 5);
+        return true;
+    });
+    return came ? std::optional<std::vector<long>>(numbers) : std::nullopt;
+}
+
 std::optional<TMsg> X11Peer::WaitPostedMessage(int timeoutMs) {
     TMsg posted;
     const bool came = WaitForEvent(x_->Dpy, timeoutMs, [&](const XEvent& event) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -58,6 +59,10 @@ public:
     void PretendWindowManager(HWND active);
     // The window that a program asked the window manager to activate, within `timeoutMs`.
     std::optional<HWND> WaitActivationRequest(int timeoutMs);
+    // The numbers of the next request of that kind (a client message to the root window, as
+    // "_NET_WM_FULLSCREEN_MONITORS") that a program made of the window manager, within
+    // `timeoutMs`.
+    std::optional<std::vector<long>> WaitRequest(std::string_view kind, int timeoutMs);
     // The next message posted to one of this program's windows, within `timeoutMs`.
     std::optional<TMsg> WaitPostedMessage(int timeoutMs);
 

@@ -4,6 +4,9 @@
 #include "platform/forms/TextDrawing.h"
 #include "platform/seam/Messages.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tav {
 
 namespace {
@@ -129,7 +132,10 @@ void TButton::Paint() {
     canvas.Brush.Color = pressed_ ? kPressedFace : kFace;
     canvas.FillRect(area);
     const bool accented = Enabled() && (Focused() || (default_ && !form->ActiveControl()));
-    Frame(canvas, area, accented ? 2 : 1, accented ? kAccent : kEdge);
+    // The frame's lines grow with the button's scale.
+    const int thickness =
+        std::max(1, static_cast<int>(std::lround((accented ? 2 : 1) * ScaleFactor())));
+    Frame(canvas, area, thickness, accented ? kAccent : kEdge);
     const TPoint extent = TextExtent(Font(), caption_);
     TextOut(canvas, area.Left + (area.Width() - extent.X) / 2,
             area.Top + (area.Height() - extent.Y) / 2, caption_, Font(),

@@ -6,8 +6,14 @@
 #include "platform/forms/WinControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tav {
+
+std::int32_t MulDiv(std::int32_t Number, std::int32_t Numerator, std::int32_t Denominator) {
+    return static_cast<std::int32_t>(
+        std::lround(static_cast<double>(Number) * Numerator / Denominator));
+}
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TFont>()) {
     font_->OnChange = [this](TObject*) { FontChanged(); };
@@ -141,6 +147,17 @@ void TControl::FontChanged() {
 
 void TControl::LookChanged() {
     Invalidate();
+}
+
+void TControl::ChangeScale(std::int32_t M, std::int32_t D) {
+    SetBounds(MulDiv(left_, M, D), MulDiv(top_, M, D), MulDiv(width_, M, D), MulDiv(height_, M, D));
+    ScaleLook(M, D);
+}
+
+void TControl::ScaleLook(std::int32_t M, std::int32_t D) {
+    scaleFactor_ = scaleFactor_ * M / D;
+    // A font that follows the parent's is scaled with the parent's.
+    if (!parentFont_) font_->SetHeight(MulDiv(font_->Height(), M, D));
 }
 
 void TControl::Invalidate() {

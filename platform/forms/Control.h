@@ -74,6 +74,15 @@ public:
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool Value);
 
+    // --- Scale -----------------------------------------------------------------------------
+    // Makes the control M / D times its present size: its place and size, its own font and
+    // everything it holds, each rounded to the nearest pixel. A form keeps its place and
+    // scales its client size.
+    void ScaleBy(std::int32_t M, std::int32_t D) { ChangeScale(M, D); }
+    // How many times its designed size the control is drawn at: 1 until it is scaled. Lines
+    // and pictures that the control draws take it.
+    double ScaleFactor() const { return scaleFactor_; }
+
     // --- Painting --------------------------------------------------------------------------
     // Asks the form to paint the control's rectangle again.
     virtual void Invalidate();
@@ -103,6 +112,10 @@ protected:
     virtual void Resized() {}
     // The font or the colour changed.
     virtual void LookChanged();
+    // Scales the place, the size and the look (ScaleLook).
+    virtual void ChangeScale(std::int32_t M, std::int32_t D);
+    // Scales the own font's height and the scale factor.
+    void ScaleLook(std::int32_t M, std::int32_t D);
     // Takes the parent's font and colour where this control follows them.
     void InheritLook();
     bool Loading() const { return ComponentState().Contains(TComponentStateItem::csLoading); }
@@ -129,7 +142,11 @@ private:
     std::unique_ptr<TFont> font_;
     bool parentFont_ = true;
     bool inheriting_ = false; // the font changes because the parent's did
+    double scaleFactor_ = 1.0;
 };
+
+// Number * Numerator / Denominator to the nearest whole number, halves away from zero.
+std::int32_t MulDiv(std::int32_t Number, std::int32_t Numerator, std::int32_t Denominator);
 
 // A control that its form draws and that takes no keyboard focus: labels, images.
 class TGraphicControl : public TControl {

@@ -5,6 +5,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/FormData.h"
 #include "platform/forms/FormsErrors.h"
+#include "platform/forms/Screen.h"
 #include "platform/seam/Backend.h"
 #include "platform/seam/Messages.h"
 
@@ -162,6 +163,15 @@ void TForm::SetClientHeight(std::int32_t Value) {
     SetHeight(Value + frame_.Y);
 }
 
+void TForm::ChangeScale(std::int32_t M, std::int32_t D) {
+    ScaleChildren(M, D);
+    const std::int32_t width = MulDiv(ClientWidth(), M, D);
+    const std::int32_t height = MulDiv(ClientHeight(), M, D);
+    SetClientWidth(width);
+    SetClientHeight(height);
+    ScaleLook(M, D);
+}
+
 void TForm::Resized() {
     // A window's backing store takes the window's size by itself.
     BindStore();
@@ -269,9 +279,10 @@ void TForm::CreateHandle() {
         const std::int32_t width = clientWidth + frame_.X;
         const std::int32_t height = clientHeight + frame_.Y;
         if (position_ == TPosition::poScreenCenter) {
-            const PixelSize screen = system.ScreenSize();
-            left = (screen.Width - width) / 2;
-            top = (screen.Height - height) / 2;
+            // Dialogs belong on the primary monitor.
+            const TRect monitor = Screen->PrimaryMonitor().BoundsRect;
+            left = monitor.Left + (monitor.Width() - width) / 2;
+            top = monitor.Top + (monitor.Height() - height) / 2;
         }
         if (outer->Width() != width || outer->Height() != height || outer->Left != left ||
             outer->Top != top)

@@ -179,6 +179,8 @@ protected:
     // The form's usual handling of a message.
     virtual void DefaultHandler(TMessage& Message);
     void Resized() override;
+    // The controls and the client size; the form stays where it is.
+    void ChangeScale(std::int32_t M, std::int32_t D) override;
 
 private:
     friend class TWinControl;

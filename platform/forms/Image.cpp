@@ -4,6 +4,8 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/FormsNames.h"
 
+#include <cmath>
+
 namespace tav {
 
 TImage::TImage(TComponent* AOwner)
@@ -61,10 +63,17 @@ void TImage::SetStretch(bool Value) {
     Invalidate();
 }
 
+TPoint TImage::ShownSize() const {
+    const double factor = ScaleFactor();
+    return {static_cast<int>(std::lround(picture_->Width() * factor)),
+            static_cast<int>(std::lround(picture_->Height() * factor))};
+}
+
 TRect TImage::DestRect() const {
     if (stretch_) return ClientRect();
-    const int width = picture_->Width();
-    const int height = picture_->Height();
+    const TPoint size = ShownSize();
+    const int width = size.X;
+    const int height = size.Y;
     if (!center_) return Rect(0, 0, width, height);
     const int left = (ClientWidth() - width) / 2;
     const int top = (ClientHeight() - height) / 2;
@@ -82,8 +91,10 @@ void TImage::Paint() {
 }
 
 void TImage::PictureChanged() {
-    if (autoSize_ && picture_->Width() > 0 && picture_->Height() > 0)
-        SetBounds(Left(), Top(), picture_->Width(), picture_->Height());
+    if (autoSize_ && picture_->Width() > 0 && picture_->Height() > 0) {
+        const TPoint size = ShownSize();
+        SetBounds(Left(), Top(), size.X, size.Y);
+    }
     Invalidate();
 }
 

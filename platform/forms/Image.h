@@ -1,6 +1,7 @@
 // TImage: a control that shows a picture, at its top-left corner, centred or stretched over
-// the control. Its paint handler draws on the parent form's canvas; a descendant may override
-// it and call this one. Every change of the picture repaints the image.
+// the control; a scaled image shows its picture scaled with it (ScaleBy), each pixel a block. Its
+// paint handler draws on the parent form's canvas; a descendant may override it and call this one.
+// Every change of the picture repaints the image.
 #pragma once
 
 #include "platform/forms/Control.h"
@@ -27,7 +28,7 @@ public:
     // EInvalidGraphicOperation ("Can only modify an image if it contains a bitmap").
     TCanvas& Canvas();
 
-    // Takes the picture's size whenever the picture changes to a non-empty one.
+    // Takes the picture's size (as shown) whenever the picture changes to a non-empty one.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool Value);
     bool Center() const { return center_; }
@@ -44,6 +45,8 @@ protected:
     virtual void PictureChanged();
 
 private:
+    // The picture's size as the image shows it when not stretched.
+    TPoint ShownSize() const;
     std::unique_ptr<TPicture> picture_;
     bool autoSize_ = false;
     bool center_ = false;

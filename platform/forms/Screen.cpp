@@ -1,8 +1,21 @@
 #include "platform/forms/Screen.h"
 
 #include "platform/seam/Backend.h"
+#include "platform/seam/Monitors.h"
 
 namespace tav {
+
+namespace {
+
+TRect FromPixelRect(const PixelRect& R) {
+    return Rect(R.Left, R.Top, R.Right, R.Bottom);
+}
+
+TMonitor FromSeam(const Monitor& monitor) {
+    return {FromPixelRect(monitor.Bounds), monitor.Primary, monitor.Dpi};
+}
+
+} // namespace
 
 TScreen* Screen = nullptr;
 
@@ -12,6 +25,20 @@ std::int32_t TScreen::Width() const {
 
 std::int32_t TScreen::Height() const {
     return system_.ScreenSize().Height;
+}
+
+std::vector<TMonitor> TScreen::Monitors() const {
+    std::vector<TMonitor> monitors;
+    for (const Monitor& monitor : system_.Monitors()) monitors.push_back(FromSeam(monitor));
+    return monitors;
+}
+
+TMonitor TScreen::PrimaryMonitor() const {
+    return FromSeam(PrimaryOf(system_.Monitors()));
+}
+
+TRect TScreen::DesktopRect() const {
+    return FromPixelRect(DesktopBounds(system_.Monitors()));
 }
 
 void TScreen::SetCursor(TCursor Value) {

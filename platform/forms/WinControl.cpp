@@ -176,6 +176,15 @@ void TWinControl::Loaded() {
     Realign();
 }
 
+void TWinControl::ChangeScale(std::int32_t M, std::int32_t D) {
+    ScaleChildren(M, D);
+    TControl::ChangeScale(M, D);
+}
+
+void TWinControl::ScaleChildren(std::int32_t M, std::int32_t D) {
+    for (TControl* c : controls_) c->ChangeScale(M, D);
+}
+
 void TWinControl::LookChanged() {
     TControl::LookChanged();
     for (TControl* c : controls_) c->InheritLook();

@@ -61,6 +61,9 @@ protected:
     void Loaded() override;
     void Resized() override { Realign(); }
     void LookChanged() override;
+    // The children first, then the control itself.
+    void ChangeScale(std::int32_t M, std::int32_t D) override;
+    void ScaleChildren(std::int32_t M, std::int32_t D);
 
 private:
     friend class TControl;

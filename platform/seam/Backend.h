@@ -44,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -140,7 +141,16 @@ public:
 
     // --- Screen and cursor ----------------------------------------------------------------
 
+    // The size of the screen: on Windows the primary monitor's, on X11 the root window's.
+    // Monitors tells the monitors apart.
     virtual PixelSize ScreenSize() = 0;
+    // The monitors in the system's order: never empty, exactly one of them the primary. Their
+    // bounds are in screen coordinates, the ones that windows are placed in and that
+    // CopyToScreen takes: on Windows the primary's top-left corner is (0, 0) and a monitor left
+    // of or above it lies at negative coordinates; on X11 the root window's corner is (0, 0)
+    // and the primary may lie anywhere. By default one monitor of ScreenSize() at (0, 0) at
+    // 96 pixels per inch.
+    virtual std::vector<Monitor> Monitors();
     // Copies pixels straight onto the screen with their top-left at (x, y), over every
     // window, as drawing on the desktop window's device context does; clipped to the screen.
     virtual void CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) = 0;

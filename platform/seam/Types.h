@@ -69,6 +69,14 @@ private:
     }
 };
 
+// One monitor of the desktop.
+struct Monitor {
+    PixelRect Bounds;      // in screen coordinates
+    bool Primary = false;  // the one that the taskbar, the desktop's icons and dialogs go to
+    std::int32_t Dpi = 96; // the density the system gives it, in pixels per inch
+    friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
 // A message as the queue hands it out.
 struct TMsg {
     HWND hwnd = 0;

@@ -48,6 +48,14 @@ inline HeadlessOptions Screen(std::int32_t width, std::int32_t height,
     return options;
 }
 
+inline HeadlessOptions OnMonitors(std::vector<Monitor> monitors,
+                                  std::optional<std::uint32_t> endAfterMs = std::nullopt) {
+    HeadlessOptions options;
+    options.Monitors = std::move(monitors);
+    options.EndAfterMs = endAfterMs;
+    return options;
+}
+
 // The form made as the run mode makes it, not yet shown.
 struct RunFixture {
     StepRecordingBackend System;

@@ -30,13 +30,15 @@ IconImage TellingIcon() {
     return icon;
 }
 
-// What a white window of the given size shows with the icon drawn twice its size at `icon`.
-std::uint32_t Expected(PixelPoint at, PixelPoint icon) {
+// What a white window shows with the icon drawn `zoom` times its size at `icon`.
+std::uint32_t Expected(PixelPoint at, PixelPoint icon, std::int32_t zoom) {
     const std::int32_t dx = at.X - icon.X;
     const std::int32_t dy = at.Y - icon.Y;
-    if (dx < 0 || dy < 0 || dx >= 64 || dy >= 64 || dx / 2 < kTransparentColumns) return kWhite;
-    return 0x00100000 | static_cast<std::uint32_t>(dx / 2) << 8 |
-           static_cast<std::uint32_t>(dy / 2);
+    const std::int32_t size = 32 * zoom;
+    if (dx < 0 || dy < 0 || dx >= size || dy >= size || dx / zoom < kTransparentColumns)
+        return kWhite;
+    return 0x00100000 | static_cast<std::uint32_t>(dx / zoom) << 8 |
+           static_cast<std::uint32_t>(dy / zoom);
 }
 
 // The headless system, keeping the windows that the program makes.
@@ -64,12 +66,13 @@ HeadlessOptions EndingAfter(std::uint32_t ms) {
 }
 
 // Compares the screen over `area` with a white window showing the icon at `icon` (screen
-// coordinates); reports the first pixel that differs.
-void ExpectPreviewPixels(const HeadlessBackend& system, const PixelRect& area, PixelPoint icon) {
+// coordinates), `zoom` times its size; reports the first pixel that differs.
+void ExpectPreviewPixels(const HeadlessBackend& system, const PixelRect& area, PixelPoint icon,
+                         std::int32_t zoom = 2) {
     for (std::int32_t y = area.Top; y < area.Bottom; ++y)
         for (std::int32_t x = area.Left; x < area.Right; ++x) {
-            const std::uint32_t expected = Expected({x, y}, icon);
-            const std::uint32_t shown = system.Screen().Pixels().At(x, y);
+            const std::uint32_t expected = Expected({x, y}, icon, zoom);
+            const std::uint32_t shown = system.Screen().At(x, y);
             if (shown != expected) {
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << shown
                               << ", expected " << expected;
@@ -106,6 +109,45 @@ TEST(Preview, TheTestWindowShowsThe152By112AreaAtTheTopLeftOfTheScreen) {
     ExpectPreviewPixels(system, {0, 0, 152, 112}, {44, 24});
     EXPECT_EQ(system.Screen().Pixels().At(152, 0), kDesktop);
     EXPECT_EQ(system.Screen().Pixels().At(0, 112), kDesktop);
+}
+
+TEST(Preview, TheTestWindowGoesToThePrimaryMonitorAtItsScaleWhileThePaneKeepsItsSize) {
+    struct Case {
+        const char* Name;
+        std::vector<Monitor> Monitors;
+        PixelRect Window;
+        PixelPoint IconAt;
+        std::int32_t Zoom;
+    };
+    const Case cases[] = {
+        {"a primary right of another",
+         {{{0, 0, 800, 600}, false, 96}, {{800, 0, 1824, 768}, true, 96}},
+         {800, 0, 952, 112},
+         {844, 24},
+         2},
+        {"a primary at 192 dpi below another",
+         {{{0, -1024, 1280, 0}, false, 96}, {{0, 0, 2048, 1536}, true, 192}},
+         {0, 0, 304, 224},
+         {88, 48},
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HeadlessOptions options = EndingAfter(1000);
+        options.Monitors = c.Monitors;
+        PreviewSystem system(options);
+        EXPECT_EQ(RunProgram(system, {"/q"}), 0);
+        EXPECT_EQ(system.Params.Bounds, c.Window);
+        ExpectPreviewPixels(system, c.Window, c.IconAt, c.Zoom);
+    }
+    // The preview fills its pane, the icon at its usual size, whatever the density.
+    HeadlessOptions options = EndingAfter(1000);
+    options.Monitors = {{{0, 0, 2048, 1536}, true, 192}};
+    PreviewSystem system(options);
+    const PixelRect pane{kPaneAt.X, kPaneAt.Y, kPaneAt.X + 152, kPaneAt.Y + 112};
+    system.AddWindow({kPane, "PreviewPaneClass", "", pane, true, {}});
+    EXPECT_EQ(RunProgram(system, {"/p", std::to_string(kPane)}), 0);
+    ExpectPreviewPixels(system, pane, {kPaneAt.X + 44, kPaneAt.Y + 24});
 }
 
 TEST(Preview, WindowsOfBothModes) {

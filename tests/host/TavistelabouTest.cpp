@@ -267,5 +267,81 @@ TEST(AboutMode, WithoutAnArgumentTheDialogHasNoOwnerAndLeavesOtherWindowsAlone) 
     EXPECT_TRUE(run.System.IsWindowEnabled(kSettings));
 }
 
+// The dialog made and shown on a desktop of these monitors.
+struct ShownAbout {
+    RecordingBackend System;
+    TApplication App{System};
+    TfrmAbout* Form = nullptr;
+
+    explicit ShownAbout(std::vector<Monitor> monitors) : System(Options(std::move(monitors))) {
+        RegisterEmbeddedForms();
+        App.Initialize();
+        App.CreateForm(Form);
+        Form->Show();
+        App.ProcessMessages();
+    }
+    static HeadlessOptions Options(std::vector<Monitor> monitors) {
+        HeadlessOptions options = SafetyEnd();
+        options.Monitors = std::move(monitors);
+        return options;
+    }
+};
+
+TEST(AboutDialogPlace, CentredOnThePrimaryMonitorWhereverItIs) {
+    ShownAbout about({{{0, 0, 800, 600}, false, 96},
+                      {{800, -100, 1824, 668}, true, 96},
+                      {{-1280, 0, 0, 1024}, false, 96}});
+    EXPECT_EQ(*about.System.GetWindowRect(about.Form->Handle()),
+              (PixelRect{800 + 306, -100 + 239, 800 + 306 + 412, -100 + 239 + 289}));
+}
+
+TEST(AboutDialogScale, OnA192DpiPrimaryEverythingIsTwiceItsSizeAndTheTextCrisp) {
+    ShownAbout about({{{-1280, 0, 0, 1024}, false, 96}, {{0, 0, 2048, 1536}, true, 192}});
+    TfrmAbout& form = *about.Form;
+    EXPECT_EQ(form.ClientWidth(), 824);
+    EXPECT_EQ(form.ClientHeight(), 578);
+    const PixelRect placed = *about.System.GetWindowRect(form.Handle());
+    EXPECT_EQ(placed, (PixelRect{612, 479, 612 + 824, 479 + 578}));
+
+    const std::pair<TControl*, TRect> controls[] = {
+        {form.Image1, {16, 16, 810, 300}},        {form.lblCreated, {16, 320, 610, 354}},
+        {form.lblVemtra, {16, 352, 610, 386}},    {form.lblVemtraAddress, {16, 384, 610, 418}},
+        {form.lblWebCaption, {16, 416, 98, 450}}, {form.lblMailCaption, {16, 448, 98, 482}},
+        {form.lblWeb, {96, 416, 610, 450}},       {form.lblMail, {96, 448, 610, 482}},
+        {form.butOK, {320, 512, 482, 562}},
+    };
+    for (const auto& [control, bounds] : controls) {
+        SCOPED_TRACE(control->Name());
+        EXPECT_EQ(control->BoundsRect(), bounds);
+        if (control != form.Image1) {
+            EXPECT_EQ(control->Font().PixelHeight(), 24);
+        }
+    }
+    // The text is asked for at the larger size, where each label now stands.
+    for (const TLabel* label : {form.lblCreated, form.lblWeb}) {
+        const auto text =
+            std::find_if(about.System.Texts.begin(), about.System.Texts.end(),
+                         [label](const auto& t) { return t.Text == label->Caption(); });
+        ASSERT_NE(text, about.System.Texts.end()) << label->Name();
+        EXPECT_EQ(text->At, (PixelPoint{label->Left(), label->Top()}));
+        EXPECT_EQ(text->PixelHeight, 24);
+    }
+    // The picture with each pixel a 2 x 2 block.
+    const TBitmap& brand = form.Image1->Picture().Bitmap();
+    const VirtualScreen& screen = about.System.Screen();
+    int wrong = 0;
+    for (int y = 0; y < 2 * 142; ++y)
+        for (int x = 0; x < 2 * 397; ++x)
+            if (screen.At(placed.Left + 16 + x, placed.Top + 16 + y) !=
+                brand.PixelRow(y / 2)[x / 2])
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
+    // The focused OK button's frame is twice as thick: 4 pixels.
+    const PixelPoint button{placed.Left + 320, placed.Top + 512 + 25};
+    const std::uint32_t frame = screen.At(button.X, button.Y);
+    EXPECT_EQ(screen.At(button.X + 3, button.Y), frame);
+    EXPECT_NE(screen.At(button.X + 4, button.Y), frame);
+}
+
 } // namespace
 } // namespace tav

@@ -348,5 +348,17 @@ TEST_P(BackendContract, TheBackingStoreHoldsTheClientAreaAndFollowsItsSize) {
     EXPECT_EQ(recorder.Only(WM_SIZE).size(), 1u);
 }
 
+TEST_P(BackendContract, TheMonitorsAreThereWithOnePrimaryAndADensity) {
+    const std::vector<Monitor> monitors = System().Monitors();
+    ASSERT_FALSE(monitors.empty());
+    EXPECT_EQ(
+        std::count_if(monitors.begin(), monitors.end(), [](const Monitor& m) { return m.Primary; }),
+        1);
+    for (const Monitor& m : monitors) {
+        EXPECT_FALSE(m.Bounds.Empty());
+        EXPECT_GT(m.Dpi, 0);
+    }
+}
+
 } // namespace
 } // namespace tav

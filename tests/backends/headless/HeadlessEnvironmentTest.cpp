@@ -104,6 +104,12 @@ TEST(HeadlessEnvironment, AVariableThatCannotBeReadIsNamedInTheError) {
         {"TAVISTEL_HEADLESS_INPUT", "10 move 4294967306 20"},
         {"TAVISTEL_HEADLESS_INPUT", "10 move 10 -2147483649"},
         {"TAVISTEL_HEADLESS_INPUT", "10 key 4294967361"},
+        {"TAVISTEL_HEADLESS_MONITORS", "0,0,1024"},
+        {"TAVISTEL_HEADLESS_MONITORS", "0,0,1024,768|main"},
+        {"TAVISTEL_HEADLESS_MONITORS", "1024,0,0,768"},
+        {"TAVISTEL_HEADLESS_MONITORS", "0,0,20000,768"},
+        {"TAVISTEL_HEADLESS_DPI", "0"},
+        {"TAVISTEL_HEADLESS_DPI", "high"},
     };
     for (const auto& [name, value] : bad) {
         try {
@@ -126,6 +132,44 @@ TEST(HeadlessEnvironment, TheWholeRangeOfANumberIsTaken) {
     backend->Advance(1);
     ASSERT_TRUE(backend->PeekMsg(msg, PeekMode::NoRemove));
     EXPECT_EQ(msg.message, WM_QUIT);
+}
+
+TEST(HeadlessEnvironment, MonitorsAndTheirDensities) {
+    struct Case {
+        Variables Given;
+        std::vector<Monitor> Monitors;
+        PixelSize Screen; // the primary's
+    };
+    const Case cases[] = {
+        {{}, {{{0, 0, 1024, 768}, true, 96}}, {1024, 768}},
+        {{{"TAVISTEL_HEADLESS_SCREEN", "3840x2160"}, {"TAVISTEL_HEADLESS_DPI", "192"}},
+         {{{0, 0, 3840, 2160}, true, 192}},
+         {3840, 2160}},
+        // Without a mark the first is the primary; negative coordinates left of and above it.
+        {{{"TAVISTEL_HEADLESS_MONITORS", "0,0,1024,768; -800,-600,0,0"}},
+         {{{0, 0, 1024, 768}, true, 96}, {{-800, -600, 0, 0}, false, 96}},
+         {1024, 768}},
+        {{{"TAVISTEL_HEADLESS_MONITORS", "0,0,800,600; 800,0,1824,768|primary"},
+          {"TAVISTEL_HEADLESS_DPI", "96; 0xC0"}},
+         {{{0, 0, 800, 600}, false, 96}, {{800, 0, 1824, 768}, true, 192}},
+         {1024, 768}},
+        {{{"TAVISTEL_HEADLESS_MONITORS", "0,0,800,600;800,0,1824,768"},
+          {"TAVISTEL_HEADLESS_DPI", "144"}},
+         {{{0, 0, 800, 600}, true, 144}, {{800, 0, 1824, 768}, false, 144}},
+         {800, 600}},
+    };
+    for (const Case& c : cases) {
+        auto backend = Make(c.Given);
+        EXPECT_EQ(backend->Monitors(), c.Monitors);
+        EXPECT_EQ(backend->ScreenSize(), c.Screen);
+    }
+    const Variables contradictions[] = {
+        {{"TAVISTEL_HEADLESS_SCREEN", "640x480"}, {"TAVISTEL_HEADLESS_MONITORS", "0,0,640,480"}},
+        {{"TAVISTEL_HEADLESS_MONITORS", "0,0,640,480;640,0,1280,480"},
+         {"TAVISTEL_HEADLESS_DPI", "96;96;96"}},
+    };
+    for (const Variables& given : contradictions)
+        EXPECT_THROW(Make(given), EHeadlessConfig) << given.rbegin()->second;
 }
 
 std::filesystem::path TempFolder() {

@@ -2,6 +2,7 @@
 #include "platform/seam/Messages.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace tav {
 namespace {
@@ -117,6 +118,48 @@ TEST(HeadlessScreen, AChildShowsInsideItsParentEvenAnotherPrograms) {
     EXPECT_EQ(At(backend, 99, 20), kDesktop);
     EXPECT_EQ(At(backend, 160, 59), kDesktop);
     EXPECT_EQ(At(backend, 100, 60), kDesktop);
+}
+
+TEST(HeadlessScreen, TheScreenHoldsEveryMonitorAtItsScreenCoordinates) {
+    HeadlessOptions options;
+    // The primary at (0, 0), one monitor left of and above it.
+    options.Monitors = {{{0, 0, 100, 80}, true, 96}, {{-60, -40, 0, 20}, false, 96}};
+    HeadlessBackend backend(options);
+    EXPECT_EQ(backend.Screen().Bounds(), (PixelRect{-60, -40, 100, 80}));
+    EXPECT_EQ(backend.Screen().Pixels().Width(), 160);
+    EXPECT_EQ(backend.Screen().Pixels().Height(), 120);
+    EXPECT_EQ(backend.ScreenSize(), (PixelSize{100, 80}));
+    EXPECT_EQ(backend.Cursor(), (PixelPoint{50, 40})); // resting in the primary's middle
+
+    // A window over both, and pixels copied across the seam between them.
+    PaintedWindow(backend, {-50, -30, 90, 70}, 0x00FF0000);
+    const std::uint32_t line[] = {1, 2, 3, 4};
+    backend.CopyToScreen(ConstPixelView(line, 4, 1, 4), -2, 10);
+    EXPECT_EQ(backend.Screen().At(-50, -30), 0x00FF0000u);
+    EXPECT_EQ(backend.Screen().At(-51, -30), kDesktop);
+    EXPECT_EQ(backend.Screen().Pixels().At(10, 10), 0x00FF0000u); // (-50, -30) as stored
+    EXPECT_EQ(backend.Screen().At(-2, 10), 1u);
+    EXPECT_EQ(backend.Screen().At(1, 10), 4u);
+    EXPECT_EQ(backend.Screen().At(89, 69), 0x00FF0000u);
+    EXPECT_EQ(backend.Screen().At(90, 69), kDesktop);
+
+    // The mouse at negative coordinates reaches the window in its client coordinates.
+    std::vector<LPARAM> moves;
+    WindowParams params;
+    params.Style = WS_POPUP | WS_VISIBLE;
+    params.Bounds = {-60, -40, 100, 80};
+    params.Proc = [&](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_MOUSEMOVE) moves.push_back(lp);
+        return backend.DefaultWindowProc(w, m, wp, lp);
+    };
+    backend.CreateWnd(params);
+    backend.Script({0, InputEvent::Kind::MouseMove, 0, {-55, -35}, {}});
+    backend.Advance(1);
+    TMsg msg;
+    while (backend.PeekMsg(msg, PeekMode::Remove)) backend.DispatchMsg(msg);
+    ASSERT_EQ(moves.size(), 2u); // where the mouse rests, then the move
+    EXPECT_EQ(moves[0], MakePointParam(110, 80));
+    EXPECT_EQ(moves[1], MakePointParam(5, 5));
 }
 
 } // namespace

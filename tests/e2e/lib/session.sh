@@ -5,7 +5,7 @@
 #                        program), ended on exit; a function `cleanup_more`, when the script
 #                        defines one, runs after them
 #   fail, need_tools, need_display, wait_until, saver_running, saver_ended,
-#   expect_saver_exit_0, screen_part_is, expect_screen_part, start_xvfb
+#   expect_saver_exit_0, screen_part_is, expect_screen_part, start_xvfb [WIDTHxHEIGHT]
 # Every wait has a time-out.
 
 work=$(mktemp -d)
@@ -73,12 +73,13 @@ expect_screen_part() {
         fail "the screen at $1 never showed $3 ($(cat "$work/differ.txt") pixels differ)"
 }
 
-# A private 1024 x 768 X server on a free display number, which it writes to a pipe once it
-# listens; DISPLAY names it once it takes clients.
+# A private X server on a free display number, which it writes to a pipe once it listens;
+# DISPLAY names it once it takes clients. Its screen is 1024 x 768, or WIDTHxHEIGHT when given.
 start_xvfb() {
     need_tools Xvfb xdotool
     mkfifo "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$work/display" \
+        2>/dev/null &
     xvfb_pid=$!
     local number=""
     read -r -t "$limit" number <"$work/display" || true

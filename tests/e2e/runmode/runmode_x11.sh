@@ -6,6 +6,13 @@
 #   hidden   typing the hidden text does not end the run, and the next dissolve shows the
 #            hidden frame; a mouse move then ends it with exit code 0
 #   sigterm  SIGTERM during the run ends it cleanly, with exit code 0
+#   monitors, monitors-openbox
+#            a screen split by xrandr into a 1024 x 768 primary and an 800 x 600 monitor to its
+#            right, without a window manager or under openbox: the picture and frame 0 on the
+#            primary, everything else white; a mouse move on the other monitor ends the run
+#            with exit code 0
+#   dpi      Xft.dpi 192 (loaded with xrdb) on a 2048 x 1536 screen: the 1024 x 768 screen with
+#            every pixel doubled
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -16,14 +23,42 @@ limit=30
 suite=runmode_x11
 source "$(dirname "$0")/../lib/session.sh"
 need_tools import
-start_xvfb
+# The screen, the primary monitor on it, and its pixel scale.
+screen_size=1024x768
+primary="1024 768"
+scale=1
+case "$case_name" in
+    monitors*) screen_size=1824x768 ;;
+    dpi) screen_size=2048x1536 primary="2048 1536" scale=2 ;;
+esac
+start_xvfb "$screen_size"
+case "$case_name" in
+    monitors*)
+        need_tools xrandr
+        # The screen's one output goes to the primary; the other monitor has none.
+        xrandr --setmonitor '*primary' 1024/271x768/203+0+0 screen >/dev/null
+        xrandr --setmonitor other 800/211x600/158+1024+0 none >/dev/null
+        ;;
+    dpi)
+        need_tools xrdb
+        echo 'Xft.dpi: 192' | xrdb -merge
+        ;;
+esac
+if [ "$case_name" = monitors-openbox ]; then
+    need_tools openbox xprop
+    XDG_CACHE_HOME="$work" openbox >/dev/null 2>&1 &
+    other_pid=$!
+    window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_until window_manager_runs || fail "openbox did not start"
+fi
 screen_shows() {
     saver_running || fail "the screensaver ended before the screen showed $1"
     import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
         "$screen_check" same "$work/shot.ppm" "$work/$1.ppm" >"$work/differ.txt"
 }
 expect_banner() {
-    "$screen_check" expect "$pictures" 1024 768 "$1" "$work/$1.ppm"
+    # shellcheck disable=SC2086 # the primary's width and height
+    "$screen_check" expect "$pictures" $primary "$1" "$work/$1.ppm" "$scale" "$screen_size+0+0"
     wait_until screen_shows "$1" || fail "the screen never showed $1: $(cat "$work/differ.txt")"
 }
 end_with_mouse_move() {
@@ -55,6 +90,17 @@ case "$case_name" in
         kill -TERM "$saver_pid"
         wait_until saver_ended || fail "SIGTERM did not end the run"
         expect_saver_exit_0 "the end of the run"
+        ;;
+    monitors | monitors-openbox)
+        expect_banner TEKST01
+        # The first move onto the other monitor may only tell where the mouse rests.
+        xdotool mousemove 1400 300 mousemove_relative 1 0
+        wait_until saver_ended || fail "mouse moves on the other monitor did not end the run"
+        expect_saver_exit_0 "the end of the run"
+        ;;
+    dpi)
+        expect_banner TEKST01
+        end_with_mouse_move
         ;;
     *) fail "unknown case" ;;
 esac

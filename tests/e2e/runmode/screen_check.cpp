@@ -1,7 +1,10 @@
 // The end-to-end tests' picture checks, worked out from the pictures themselves rather than
 // by the program under test.
-//   screen_check expect PICTURES WIDTH HEIGHT FRAME OUT.ppm
-//     the run mode's screen with frame FRAME (a name of frames.txt, or "none") in the banner
+//   screen_check expect PICTURES WIDTH HEIGHT FRAME OUT.ppm [SCALE [DESKTOP]]
+//     the run mode's screen with frame FRAME (a name of frames.txt, or "none") in the banner;
+//     with SCALE, the screen of a monitor at that pixel scale: the layout of WIDTH / SCALE x
+//     HEIGHT / SCALE with each pixel a SCALE x SCALE block; with DESKTOP (WxH+X+Y), a white
+//     desktop of W x H with that monitor at (X, Y) in it
 //   screen_check same A.ppm B.ppm
 //     exit code 0 when the two pictures are equal; otherwise says how many pixels differ
 #include "platform/classes/Streams.h"
@@ -79,6 +82,20 @@ bool WritePpm(const std::string& path, const Picture& picture) {
     return static_cast<bool>(out);
 }
 
+Picture White(int width, int height) {
+    return {width, height,
+            std::vector<std::uint32_t>(
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0x00FFFFFF)};
+}
+
+// Where a monitor lies on the desktop, and the desktop's size.
+struct Placement {
+    int Width = 0;
+    int Height = 0;
+    int X = 0;
+    int Y = 0;
+};
+
 // Copies w x h pixels from (sx, sy) of `from` to (dx, dy) of `to`, skipping black ones when
 // asked; whatever lies outside either picture is left out.
 void Copy(const Picture& from, int sx, int sy, int w, int h, Picture& to, int dx, int dy,
@@ -108,13 +125,10 @@ bool FindFrame(const std::string& pictures, const std::string& name, int rect[4]
     return false;
 }
 
-int Expect(const std::string& pictures, int width, int height, const std::string& frame,
-           const std::string& out) {
+int Layout(const std::string& pictures, int width, int height, const std::string& frame,
+           Picture& screen) {
     const Picture background = FromBmp(pictures + "/background.bmp");
-    Picture screen{width, height,
-                   std::vector<std::uint32_t>(static_cast<std::size_t>(width) *
-                                                  static_cast<std::size_t>(height),
-                                              0x00FFFFFF)};
+    screen = White(width, height);
     // A screen narrower than the background shows its middle 640 x 480.
     const int sLeft = width < 800 ? 80 : 0, sTop = width < 800 ? 60 : 0;
     const int sRight = width < 800 ? 720 : 800, sBottom = width < 800 ? 540 : 600;
@@ -132,7 +146,31 @@ int Expect(const std::string& pictures, int width, int height, const std::string
         Copy(FromBmp(pictures + "/banner-strip.bmp"), rect[0], rect[1], rect[2], rect[3], screen,
              bannerLeft + (666 - rect[2]) / 2, bannerTop + (63 - rect[3]) / 2, true);
     }
+    return 0;
+}
+
+// The monitor's screen at `scale`, placed on the desktop.
+int Expect(const std::string& pictures, int width, int height, const std::string& frame,
+           const std::string& out, int scale, const Placement& desktop) {
+    Picture layout;
+    if (const int status = Layout(pictures, width / scale, height / scale, frame, layout))
+        return status;
+    Picture screen = White(desktop.Width, desktop.Height);
+    for (int y = 0; y < layout.Height * scale; ++y)
+        for (int x = 0; x < layout.Width * scale; ++x) {
+            const int tx = desktop.X + x, ty = desktop.Y + y;
+            if (tx >= 0 && ty >= 0 && tx < screen.Width && ty < screen.Height)
+                screen.At(tx, ty) = layout.At(x / scale, y / scale);
+        }
     return WritePpm(out, screen) ? 0 : 2;
+}
+
+// "WxH+X+Y"; false when it is not that.
+bool ReadPlacement(const std::string& text, Placement& placement) {
+    char x = 0, plus1 = 0, plus2 = 0;
+    std::istringstream in(text);
+    in >> placement.Width >> x >> placement.Height >> plus1 >> placement.X >> plus2 >> placement.Y;
+    return in && in.peek() == EOF && x == 'x' && plus1 == '+' && plus2 == '+';
 }
 
 int Same(const std::string& a, const std::string& b) {
@@ -159,14 +197,20 @@ int Same(const std::string& a, const std::string& b) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 6 && args[0] == "expect")
-            return Expect(args[1], std::stoi(args[2]), std::stoi(args[3]), args[4], args[5]);
+        if (args.size() >= 6 && args.size() <= 8 && args[0] == "expect") {
+            const int width = std::stoi(args[2]), height = std::stoi(args[3]);
+            const int scale = args.size() >= 7 ? std::stoi(args[6]) : 1;
+            Placement desktop{width, height, 0, 0};
+            if (scale >= 1 && (args.size() < 8 || ReadPlacement(args[7], desktop)))
+                return Expect(args[1], width, height, args[4], args[5], scale, desktop);
+        }
         if (args.size() == 3 && args[0] == "same") return Same(args[1], args[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "screen_check: %s\n", e.what());
         return 2;
     }
-    std::fprintf(stderr, "usage: screen_check expect PICTURES WIDTH HEIGHT FRAME OUT.ppm\n"
+    std::fprintf(stderr, "usage: screen_check expect PICTURES WIDTH HEIGHT FRAME OUT.ppm "
+                         "[SCALE [WxH+X+Y]]\n"
                          "       screen_check same A.ppm B.ppm\n");
     return 2;
 }

@@ -1,0 +1,32 @@
+#include "platform/seam/Monitors.h"
+
+#include "platform/seam/Backend.h"
+
+#include <algorithm>
+
+namespace tav {
+
+std::vector<Monitor> Backend::Monitors() {
+    const PixelSize size = ScreenSize();
+    return {Monitor{{0, 0, size.Width, size.Height}, true, kDefaultDpi}};
+}
+
+PixelRect DesktopBounds(const std::vector<Monitor>& monitors) {
+    PixelRect desktop;
+    for (const Monitor& monitor : monitors) desktop = desktop.Union(monitor.Bounds);
+    return desktop;
+}
+
+const Monitor& PrimaryOf(const std::vector<Monitor>& monitors) {
+    const auto primary = std::find_if(monitors.begin(), monitors.end(),
+                                      [](const Monitor& monitor) { return monitor.Primary; });
+    return primary != monitors.end() ? *primary : monitors.front();
+}
+
+void KeepOnePrimary(std::vector<Monitor>& monitors) {
+    if (monitors.empty()) return;
+    const Monitor* primary = &PrimaryOf(monitors);
+    for (Monitor& monitor : monitors) monitor.Primary = &monitor == primary;
+}
+
+} // namespace tav
