@@ -32,6 +32,8 @@ constexpr TRect kWholeBackground{0, 0, 800, 600};
 TfrmScreensaver::TfrmScreensaver(TComponent* AOwner) : TForm(AOwner) {
     SetMessageHandler(WM_ERASEBKGND, [this](TMessage& Message) { WMEraseBkgnd(Message); });
     SetMessageHandler(WM_SYSCOMMAND, [this](TMessage& Message) { WMSysCommand(Message); });
+    SetMessageHandler(WM_SIZE, [this](TMessage& Message) { WMSize(Message); });
+    SetMessageHandler(WM_DESTROY, [this](TMessage& Message) { WMDestroy(Message); });
 }
 
 const TMethodList& TfrmScreensaver::PublishedMethods() const {
@@ -67,9 +69,27 @@ Backend& TfrmScreensaver::System() const {
     return Application->System();
 }
 
+void TfrmScreensaver::CreateParams(TCreateParams& Params) {
+    TForm::CreateParams(Params);
+    Params.Adopt = adoptedWindow_;
+}
+
 // --- Creating and showing ----------------------------------------------------------------------
 
 void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
+    if (adoptedWindow_ != 0)
+        FitAdoptedWindow();
+    else
+        CoverScreen();
+    mouseKnown_ = false;
+    keyIndex_ = 0;
+    shownBanner_ = std::make_unique<TBitmap>();
+    nextBanner_ = std::make_unique<TBitmap>();
+    // The first dissolve step is due at once.
+    nextStepTime_ = System().GetTickCount();
+}
+
+void TfrmScreensaver::CoverScreen() {
     System().SetScreenSaverRunning(true);
     sbStage->SetAlign(TAlign::alClient);
     Screen->SetCursor(crNone);
@@ -77,12 +97,15 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
     screenWidth_ = Screen->Width();
     screenHeight_ = Screen->Height();
     SetBounds(0, 0, screenWidth_, screenHeight_);
-    mouseKnown_ = false;
-    keyIndex_ = 0;
-    shownBanner_ = std::make_unique<TBitmap>();
-    nextBanner_ = std::make_unique<TBitmap>();
-    // The first dissolve step is due at once.
-    nextStepTime_ = System().GetTickCount();
+}
+
+void TfrmScreensaver::FitAdoptedWindow() {
+    sbStage->SetAlign(TAlign::alClient);
+    // A window that is gone gives no size, and then no handle either.
+    const PixelRect bounds = System().GetWindowRect(adoptedWindow_).value_or(PixelRect{});
+    screenWidth_ = bounds.Width();
+    screenHeight_ = bounds.Height();
+    SetBounds(bounds.Left, bounds.Top, screenWidth_, screenHeight_);
 }
 
 void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
@@ -92,11 +115,7 @@ void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
     // The banners take the stage picture's format and palette.
     shownBanner_->Assign(&stage);
     nextBanner_->Assign(&stage);
-    stage.SetSize(screenWidth_, screenHeight_);
-    DrawBackground();
-    const std::int32_t left = bannerRect_.Left + (RectWidth(bannerRect_) - BannerWidth) / 2;
-    const std::int32_t top = bannerRect_.Top + (RectHeight(bannerRect_) - BannerHeight) / 2;
-    bannerRect_ = Rect(left, top, left + BannerWidth, top + BannerHeight);
+    LayOut();
     bannerSource_ = Rect(0, 0, BannerWidth, BannerHeight);
     shownBanner_->SetSize(BannerWidth, BannerHeight);
     nextBanner_->SetSize(BannerWidth, BannerHeight);
@@ -113,6 +132,21 @@ void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
 void TfrmScreensaver::FormDestroy(TObject* /*Sender*/) {
     shownBanner_.reset();
     nextBanner_.reset();
+}
+
+void TfrmScreensaver::LayOut() {
+    sbStage->Picture().Bitmap().SetSize(screenWidth_, screenHeight_);
+    DrawBackground();
+    const std::int32_t left = bannerRect_.Left + (RectWidth(bannerRect_) - BannerWidth) / 2;
+    const std::int32_t top = bannerRect_.Top + (RectHeight(bannerRect_) - BannerHeight) / 2;
+    bannerRect_ = Rect(left, top, left + BannerWidth, top + BannerHeight);
+}
+
+void TfrmScreensaver::RebuildBanners() {
+    PrepareBanner(*nextBanner_, dissolveTo_);
+    PrepareBanner(*shownBanner_, dissolveFrom_);
+    for (std::int32_t x = 0; x < BannerWidth; ++x)
+        if (columnShown_[static_cast<std::size_t>(x)]) RevealColumn(x);
 }
 
 void TfrmScreensaver::DrawBackground() {
@@ -149,13 +183,17 @@ void TfrmScreensaver::PrepareBanner(TBitmap& Bitmap, int Index) {
 
 void TfrmScreensaver::SetCycleState(std::int32_t State) {
     if (State == csReveal) {
+        // The banner shows the last dissolve's frame in full.
+        dissolveFrom_ = dissolveTo_;
         if (hiddenFrameWanted_) {
             PrepareBanner(*nextBanner_, HiddenFrame);
+            dissolveTo_ = HiddenFrame;
             hiddenFrameWanted_ = false;
         } else {
             frameNumber_ = frameNumber_ + 1;
             if (frameNumber_ == NormalFrameCount) frameNumber_ = 0;
             PrepareBanner(*nextBanner_, frameNumber_);
+            dissolveTo_ = frameNumber_;
         }
         ClearColumns();
         columnsShown_ = 0;
@@ -219,12 +257,13 @@ void TfrmScreensaver::ClearColumns() {
 }
 
 void TfrmScreensaver::ShowBanner() {
-    // Straight onto the screen: neither the form nor the stage ever holds the text.
+    // Straight onto the screen: neither the form nor the stage ever holds the text. The form
+    // has no border, so its client area starts where the form stands on the screen.
     const TBitmap& banner = *shownBanner_;
     const ConstPixelView pixels(banner.PixelRow(bannerSource_.Top) + bannerSource_.Left,
                                 RectWidth(bannerSource_), RectHeight(bannerSource_),
                                 static_cast<std::int32_t>(banner.PixelStride()));
-    System().CopyToScreen(pixels, bannerRect_.Left, bannerRect_.Top);
+    System().CopyToScreen(pixels, Left() + bannerRect_.Left, Top() + bannerRect_.Top);
 }
 
 // --- Waking up and closing --------------------------------------------------------------------
@@ -299,6 +338,25 @@ void TfrmScreensaver::WMSysCommand(TMessage& Message) {
         Message.Result = 1;
     else
         DefaultHandler(Message);
+}
+
+void TfrmScreensaver::WMSize(TMessage& Message) {
+    DefaultHandler(Message); // the form takes its new size
+    // The full-screen run keeps the screen size of its start; an adopted window follows its
+    // owner, once the show-time set-up has laid it out.
+    if (adoptedWindow_ == 0 || firstShow_) return;
+    if (ClientWidth() == screenWidth_ && ClientHeight() == screenHeight_) return;
+    screenWidth_ = ClientWidth();
+    screenHeight_ = ClientHeight();
+    LayOut();
+    RebuildBanners();
+    // The window paints the new stage next; the banner follows at the next dissolve step.
+}
+
+void TfrmScreensaver::WMDestroy(TMessage& Message) {
+    DefaultHandler(Message);
+    // Another program's window went, and the form's with it: nothing is left to draw on.
+    if (adoptedWindow_ != 0) Application->Terminate();
 }
 
 } // namespace tav

@@ -65,6 +65,11 @@ public:
     // The generator that picks the columns of a dissolve; the program's own, seeded at
     // start-up, unless another is given.
     void SetRandom(TRandom& Random) { random_ = &Random; }
+    // Draws into another program's window (the one XScreenSaver hands its display modes)
+    // instead of covering the screen: laid out at that window's size, and again whenever its
+    // owner resizes it; the screen, the cursor and the input stay as they are, and the run ends
+    // when the window goes. Before the form's OnCreate.
+    void AdoptWindow(HWND Window) { adoptedWindow_ = Window; }
 
     // What the form shows and where it stands.
     std::int32_t KeyIndex() const { return keyIndex_; }
@@ -78,9 +83,21 @@ public:
     DWORD HoldUntil() const { return holdUntil_; }
     std::int32_t CycleState() const { return cycleState_; }
 
+protected:
+    void CreateParams(TCreateParams& Params) override;
+
 private:
     Backend& System() const;
 
+    // The form's place and size: the whole screen, taken over, or the adopted window's.
+    void CoverScreen();
+    void FitAdoptedWindow();
+    // The stage picture at the client size (ScreenWidth x ScreenHeight) with the background
+    // centred on white, and the banner centred on the background.
+    void LayOut();
+    // The banners again over the background as it lies now: the frame that the dissolve
+    // started from, with the columns of its new frame that are shown already.
+    void RebuildBanners();
     void DrawBackground();
     void PrepareBanner(TBitmap& Bitmap, int Index);
     void SetCycleState(std::int32_t State);
@@ -96,6 +113,8 @@ private:
     void CloseScreensaver();
     void WMEraseBkgnd(TMessage& Message);
     void WMSysCommand(TMessage& Message);
+    void WMSize(TMessage& Message);
+    void WMDestroy(TMessage& Message);
 
     std::int32_t keyIndex_ = 0;
     bool mouseKnown_ = false;
@@ -112,11 +131,16 @@ private:
     std::int32_t columnsShown_ = 0;
     DWORD nextStepTime_ = 0;
     std::int32_t frameNumber_ = -1;
+    // The frames that the dissolve under way goes from (in ShownBanner at its start) and to
+    // (in NextBanner); -1 for the plain banner.
+    int dissolveFrom_ = -1;
+    int dissolveTo_ = -1;
     DWORD holdUntil_ = 0;
     std::int32_t cycleState_ = csIdle;
     bool firstShow_ = true;
     TRandom ownRandom_;
     TRandom* random_ = &ownRandom_;
+    HWND adoptedWindow_ = 0;
 };
 
 } // namespace tav

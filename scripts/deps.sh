@@ -13,6 +13,9 @@ packages=(
     libx11-dev libxext-dev libxft-dev libpng-dev libgif-dev fonts-dejavu-core
     # End-to-end tests and screenshots
     xvfb xdotool x11-utils imagemagick icoutils file
+    # The Linux program under the real XScreenSaver and a window manager, and its Debian
+    # package (dpkg-shlibdeps works out the package's dependencies)
+    xscreensaver openbox dpkg-dev
     # Peers that the benchmarks measure against
     libsdl2-dev python3-pygame
 )

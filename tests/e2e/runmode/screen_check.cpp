@@ -4,6 +4,10 @@
 //     the run mode's screen with frame FRAME (a name of frames.txt, or "none") in the banner
 //   screen_check same A.ppm B.ppm
 //     exit code 0 when the two pictures are equal; otherwise says how many pixels differ
+//   screen_check which PICTURES SHOT.ppm
+//     exit code 0 when SHOT.ppm is the run mode's screen at its own size with one whole frame
+//     (or none) in the banner, and prints that frame's name ("none" for the plain banner);
+//     otherwise says how many pixels differ from the closest
 #include "platform/classes/Streams.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -108,13 +112,15 @@ bool FindFrame(const std::string& pictures, const std::string& name, int rect[4]
     return false;
 }
 
-int Expect(const std::string& pictures, int width, int height, const std::string& frame,
-           const std::string& out) {
+// The run mode's screen of that size with `frame` in the banner; false for a frame that
+// frames.txt does not name.
+bool Expected(const std::string& pictures, int width, int height, const std::string& frame,
+              Picture& screen) {
     const Picture background = FromBmp(pictures + "/background.bmp");
-    Picture screen{width, height,
-                   std::vector<std::uint32_t>(static_cast<std::size_t>(width) *
-                                                  static_cast<std::size_t>(height),
-                                              0x00FFFFFF)};
+    screen = Picture{width, height,
+                     std::vector<std::uint32_t>(static_cast<std::size_t>(width) *
+                                                    static_cast<std::size_t>(height),
+                                                0x00FFFFFF)};
     // A screen narrower than the background shows its middle 640 x 480.
     const int sLeft = width < 800 ? 80 : 0, sTop = width < 800 ? 60 : 0;
     const int sRight = width < 800 ? 720 : 800, sBottom = width < 800 ? 540 : 600;
@@ -123,16 +129,58 @@ int Expect(const std::string& pictures, int width, int height, const std::string
     Copy(background, sLeft, sTop, copyWidth, copyHeight, screen, left, top, false);
     if (frame != "none") {
         int rect[4];
-        if (!FindFrame(pictures, frame, rect)) {
-            std::fprintf(stderr, "screen_check: no frame %s\n", frame.c_str());
-            return 2;
-        }
+        if (!FindFrame(pictures, frame, rect)) return false;
         const int bannerLeft = left + (copyWidth - 666) / 2;
         const int bannerTop = top + (copyHeight - 63) / 2;
         Copy(FromBmp(pictures + "/banner-strip.bmp"), rect[0], rect[1], rect[2], rect[3], screen,
              bannerLeft + (666 - rect[2]) / 2, bannerTop + (63 - rect[3]) / 2, true);
     }
+    return true;
+}
+
+int Expect(const std::string& pictures, int width, int height, const std::string& frame,
+           const std::string& out) {
+    Picture screen;
+    if (!Expected(pictures, width, height, frame, screen)) {
+        std::fprintf(stderr, "screen_check: no frame %s\n", frame.c_str());
+        return 2;
+    }
     return WritePpm(out, screen) ? 0 : 2;
+}
+
+std::size_t Differing(const Picture& first, const Picture& second) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.Pixels.size(); ++i)
+        if (first.Pixels[i] != second.Pixels[i]) ++differing;
+    return differing;
+}
+
+int Which(const std::string& pictures, const std::string& shotPath) {
+    Picture shot;
+    if (!ReadPpm(shotPath, shot)) {
+        std::fprintf(stderr, "screen_check: cannot read %s\n", shotPath.c_str());
+        return 2;
+    }
+    std::vector<std::string> frames{"none"};
+    std::ifstream list(pictures + "/frames.txt");
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        if (fields >> name && name[0] != '#') frames.push_back(name);
+    }
+    std::size_t closest = shot.Pixels.size();
+    for (const std::string& frame : frames) {
+        Picture screen;
+        Expected(pictures, shot.Width, shot.Height, frame, screen);
+        const std::size_t differing = Differing(shot, screen);
+        if (differing == 0) {
+            std::printf("%s\n", frame.c_str());
+            return 0;
+        }
+        closest = std::min(closest, differing);
+    }
+    std::printf("no whole frame: %zu pixels differ from the closest\n", closest);
+    return 1;
 }
 
 int Same(const std::string& a, const std::string& b) {
@@ -146,9 +194,7 @@ int Same(const std::string& a, const std::string& b) {
                     second.Height);
         return 1;
     }
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < first.Pixels.size(); ++i)
-        if (first.Pixels[i] != second.Pixels[i]) ++differing;
+    const std::size_t differing = Differing(first, second);
     if (differing == 0) return 0;
     std::printf("%zu pixels differ\n", differing);
     return 1;
@@ -162,11 +208,13 @@ int main(int argc, char** argv) {
         if (args.size() == 6 && args[0] == "expect")
             return Expect(args[1], std::stoi(args[2]), std::stoi(args[3]), args[4], args[5]);
         if (args.size() == 3 && args[0] == "same") return Same(args[1], args[2]);
+        if (args.size() == 3 && args[0] == "which") return Which(args[1], args[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "screen_check: %s\n", e.what());
         return 2;
     }
     std::fprintf(stderr, "usage: screen_check expect PICTURES WIDTH HEIGHT FRAME OUT.ppm\n"
-                         "       screen_check same A.ppm B.ppm\n");
+                         "       screen_check same A.ppm B.ppm\n"
+                         "       screen_check which PICTURES SHOT.ppm\n");
     return 2;
 }
