@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 namespace tav {
 
@@ -110,9 +109,9 @@ TLinuxCommand ReadLinuxCommandLine(const std::vector<std::string>& args,
 }
 
 std::string WindowIdText(HWND window) {
-    char text[2 + 2 * sizeof(HWND) + 1];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(window));
-    return text;
+    char digits[2 * sizeof(HWND)];
+    const auto end = std::to_chars(digits, digits + sizeof digits, window, 16).ptr;
+    return "0x" + std::string(digits, end);
 }
 
 std::string VersionText() {

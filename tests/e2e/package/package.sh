@@ -16,7 +16,7 @@ case_name=deb
 suite=package
 limit=30
 source "$(dirname "$0")/../lib/session.sh"
-need_tools dpkg-deb dpkg-shlibdeps gzip python3
+need_tools dpkg-deb dpkg-shlibdeps gzip python3 convert
 
 # The files under a folder, one relative path a line, sorted.
 files_under() { (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort); }
@@ -40,7 +40,7 @@ python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
 
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
-deb="$work/out/packages/tavistel_${version}_$(dpkg --print-architecture).deb"
+deb="$work/out/tavistel_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb"): $(find "$work/out" -name '*.deb')"
 
 # Exactly the installed files, under /usr.
@@ -59,9 +59,12 @@ done
 dpkg-deb -x "$deb" "$work/root"
 packaged="$work/root/usr/libexec/xscreensaver/tavistel"
 [ "$("$packaged" --version)" = "tavistel $version" ] || fail "the packaged --version"
-env -u DISPLAY TAVISTEL_BACKEND=headless TAVISTEL_HEADLESS_END_AFTER=2000 \
-    TAVISTEL_HEADLESS_SCREENSHOT="$work/shot.ppm" "$packaged" /s 2>"$work/stderr" ||
+# One picture a second of virtual time: the second shows the first text, dissolved in whole.
+env -u DISPLAY TAVISTEL_BACKEND=headless TAVISTEL_HEADLESS_END_AFTER=1500 \
+    TAVISTEL_HEADLESS_RECORD="$work/run.png" TAVISTEL_HEADLESS_RECORD_FPS=1 \
+    "$packaged" /s 2>"$work/stderr" ||
     fail "the packaged program did not run headless: $(cat "$work/stderr")"
+convert "$work/run-00001.png" -depth 8 "ppm:$work/shot.ppm"
 "$screen_check" expect "$pictures" 1024 768 TEKST01 "$work/first.ppm"
 "$screen_check" same "$work/shot.ppm" "$work/first.ppm" >"$work/differ" ||
     fail "the packaged program showed something else: $(cat "$work/differ")"
