@@ -34,7 +34,6 @@ expect_status 0 --version
 [ "$(cat "$work/out")" = "tavistel $version" ] || fail "--version printed $(cat "$work/out")"
 
 if [ -w /dev/full ]; then
-    run --help
     status=0
     "$program" --help >/dev/full 2>/dev/null || status=$?
     expect_status 1 "--help onto a full disk"

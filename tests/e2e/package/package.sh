@@ -68,4 +68,14 @@ convert "$work/run-00001.png" -depth 8 "ppm:$work/shot.ppm"
 "$screen_check" expect "$pictures" 1024 768 TEKST01 "$work/first.ppm"
 "$screen_check" same "$work/shot.ppm" "$work/first.ppm" >"$work/differ" ||
     fail "the packaged program showed something else: $(cat "$work/differ")"
+# And as XScreenSaver runs it, in an 800 x 600 window of another program.
+env -u DISPLAY TAVISTEL_BACKEND=headless TAVISTEL_HEADLESS_END_AFTER=1500 \
+    TAVISTEL_HEADLESS_WINDOWS='4242|XScreenSaver|screensaver|100,80,900,680' \
+    TAVISTEL_HEADLESS_RECORD="$work/hack.png" TAVISTEL_HEADLESS_RECORD_FPS=1 \
+    "$packaged" -window-id 4242 2>"$work/stderr" ||
+    fail "the packaged display mode did not run headless: $(cat "$work/stderr")"
+convert "$work/hack-00001.png" -crop 800x600+100+80 +repage -depth 8 "ppm:$work/shot.ppm"
+"$screen_check" expect "$pictures" 800 600 TEKST01 "$work/first.ppm"
+"$screen_check" same "$work/shot.ppm" "$work/first.ppm" >"$work/differ" ||
+    fail "the packaged display mode showed something else: $(cat "$work/differ")"
 echo "package $case_name: ok"
