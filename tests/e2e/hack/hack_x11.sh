@@ -29,12 +29,13 @@ wm_pid=""
 cleanup_more() {
     [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
 }
+# Openbox runs its start-up command once it manages windows; one mapped earlier stays unmapped.
 start_window_manager() {
-    need_tools openbox xprop
-    openbox --sm-disable >/dev/null 2>&1 &
+    need_tools openbox
+    openbox --sm-disable --startup "touch $work/managing" >/dev/null 2>&1 &
     wm_pid=$!
-    wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_until wm_runs || fail "openbox did not start"
+    wm_manages() { [ -e "$work/managing" ]; }
+    wait_until wm_manages || fail "openbox did not start"
 }
 # The window's place and size on the screen as WIDTHxHEIGHT+X+Y.
 geometry_of() {
@@ -68,25 +69,30 @@ area_shows_a_frame() {
     import -window root -crop "$1" +repage -depth 8 "ppm:$work/area.ppm" 2>/dev/null &&
         "$screen_check" which "$pictures" "$work/area.ppm" >"$work/frame"
 }
-expect_frame_in() {
-    wait_until area_shows_a_frame "$1" ||
-        fail "the screen at $1 never showed the run mode: $(cat "$work/frame")"
-}
 
 case "$case_name" in
     window-id)
         start_window_manager
         start_saver_window 100 80 640 480
+        viewable() { xwininfo -id "$saver_id" | grep -q IsViewable; }
+        wait_until viewable || fail "the window manager did not show the window"
         start_program --window-id "$(printf '0x%x' "$saver_id")"
         "$screen_check" expect "$pictures" 640 480 TEKST01 "$work/first.ppm"
-        area=$(geometry_of "$saver_id")
-        [ "${area%%+*}" = 640x480 ] || fail "the window manager made the window $area"
-        expect_screen_part "$area" "$work/first.ppm" "the first text at the window's size"
+        # Where the window manager has put the window, asked anew each time.
+        window_shows_first_text() {
+            area=$(geometry_of "$saver_id") && [ "${area%%+*}" = 640x480 ] &&
+                screen_part_is "$area" "$work/first.ppm"
+        }
+        wait_until window_shows_first_text ||
+            fail "the window at $area never showed the first text at its size"
         tell_saver_window grabbed grab
         tell_saver_window resized resize 900 600
-        window_resized() { area=$(geometry_of "$saver_id") && [ "${area%%+*}" = 900x600 ]; }
-        wait_until window_resized || fail "the window manager kept the window at $area"
-        expect_frame_in "$area"
+        window_shows_a_frame() {
+            area=$(geometry_of "$saver_id") && [ "${area%%+*}" = 900x600 ] &&
+                area_shows_a_frame "$area"
+        }
+        wait_until window_shows_a_frame ||
+            fail "the window at $area never showed the run mode at 900 x 600: $(cat "$work/frame")"
         tell_saver_window destroyed destroy
         expect_saver_exit_0 "its window went"
         ;;

@@ -77,9 +77,17 @@ expect_screen_part 1024x768+0+0 "$work/first.ppm" "the run mode's first text"
 started=$(grep -c 'forked ".*tavistel-noted' "$work/home/log.txt" || true)
 [ "$started" -ge 1 ] || fail "XScreenSaver's log names no start of the program"
 
-xdotool mousemove_relative 40 40
-all_ended() { [ "$(wc -l <"$work/home/exits")" -ge "$started" ]; }
-wait_until all_ended || fail "the program did not end: $(cat "$work/home/exits")"
+# The mouse moves (back and forth, in case XScreenSaver let a move pass) until every instance
+# has ended.
+nudge=40
+all_ended_as_the_mouse_moves() {
+    [ "$(wc -l <"$work/home/exits")" -ge "$started" ] && return 0
+    xdotool mousemove_relative -- "$nudge" "$nudge"
+    nudge=$((-nudge))
+    return 1
+}
+wait_until all_ended_as_the_mouse_moves ||
+    fail "the program did not end: $(cat "$work/home/exits")"
 while read -r pid status; do
     [ "$status" = 0 ] || fail "the program (pid $pid) ended with exit code $status"
 done <"$work/home/exits"
