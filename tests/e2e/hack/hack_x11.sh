@@ -63,11 +63,20 @@ start_program() {
     saver_pid=$!
 }
 # True once the screen's WIDTHxHEIGHT+X+Y part is the run mode at that size with a whole frame
-# in its banner; that frame's name is then in $work/frame.
+# in its banner; that frame's name is then in $work/frame. A text is held for 3.5 s of every
+# 4.1 s, so a look that a slow machine takes late still finds one.
 area_shows_a_frame() {
     saver_ended && fail "the program ended early: $(cat "$work/stderr")"
     import -window root -crop "$1" +repage -depth 8 "ppm:$work/area.ppm" 2>/dev/null &&
         "$screen_check" which "$pictures" "$work/area.ppm" >"$work/frame"
+}
+# The same with a text in the banner, not the plain banner of the start.
+area_shows_a_text() {
+    area_shows_a_frame "$1" && [ "$(cat "$work/frame")" != none ]
+}
+expect_text_in() {
+    wait_until area_shows_a_text "$1" ||
+        fail "the screen at $1 never showed the run mode with a text: $(cat "$work/frame")"
 }
 
 case "$case_name" in
@@ -77,14 +86,13 @@ case "$case_name" in
         viewable() { xwininfo -id "$saver_id" | grep -q IsViewable; }
         wait_until viewable || fail "the window manager did not show the window"
         start_program --window-id "$(printf '0x%x' "$saver_id")"
-        "$screen_check" expect "$pictures" 640 480 TEKST01 "$work/first.ppm"
         # Where the window manager has put the window, asked anew each time.
-        window_shows_first_text() {
+        window_shows_a_text() {
             area=$(geometry_of "$saver_id") && [ "${area%%+*}" = 640x480 ] &&
-                screen_part_is "$area" "$work/first.ppm"
+                area_shows_a_text "$area"
         }
-        wait_until window_shows_first_text ||
-            fail "the window at $area never showed the first text at its size"
+        wait_until window_shows_a_text ||
+            fail "the window at $area never showed the run mode at its size: $(cat "$work/frame")"
         tell_saver_window grabbed grab
         tell_saver_window resized resize 900 600
         window_shows_a_frame() {
@@ -99,16 +107,14 @@ case "$case_name" in
     root)
         unset XSCREENSAVER_WINDOW
         start_program -root
-        "$screen_check" expect "$pictures" 1024 768 TEKST01 "$work/first.ppm"
-        expect_screen_part 1024x768+0+0 "$work/first.ppm" "the first text on the root window"
+        expect_text_in 1024x768+0+0
         kill -INT "$saver_pid"
         expect_saver_exit_0 "SIGINT"
         ;;
     overdraw)
         start_saver_window 0 0 1024 768
         XSCREENSAVER_WINDOW=$saver_id start_program -root
-        "$screen_check" expect "$pictures" 1024 768 TEKST01 "$work/first.ppm"
-        expect_screen_part 1024x768+0+0 "$work/first.ppm" "the first text"
+        expect_text_in 1024x768+0+0
         # A notification over the middle of the banner, (179, 352)-(845, 415) on this screen.
         tell_saver_window "" cover 400 360 200 40
         convert -size 200x40 xc:blue -depth 8 "ppm:$work/cover.ppm"

@@ -15,7 +15,7 @@ case_name=activate
 limit=30
 suite=xscreensaver
 source "$(dirname "$0")/../lib/session.sh"
-need_tools xscreensaver xscreensaver-command import
+need_tools xscreensaver xscreensaver-command import setpriv
 start_xvfb
 
 daemon_pid=""
@@ -55,6 +55,7 @@ fade: False
 unfade: False
 splash: False
 pointerHysteresis: 0
+nice: 0
 programs: $work/bin/tavistel-noted -root \\n
 EOF
 touch "$work/home/exits"
@@ -70,10 +71,15 @@ daemon_listens() { xscreensaver-command -time >/dev/null 2>&1; }
 wait_until daemon_listens || fail "the XScreenSaver daemon did not start: $(tail -n 5 "$work/home/log.txt")"
 
 xscreensaver-command -activate >/dev/null
-# screen_part_is watches saver_pid: here the daemon stands for the program.
-saver_pid=$daemon_pid
-"$screen_check" expect "$pictures" 1024 768 TEKST01 "$work/first.ppm"
-expect_screen_part 1024x768+0+0 "$work/first.ppm" "the run mode's first text"
+# The run mode at the screen's size with a whole text in its banner: a text is held for 3.5 s
+# of every 4.1 s, so a look that a slow machine takes late still finds one.
+screen_shows_a_text() {
+    daemon_listens || fail "the XScreenSaver daemon ended: $(tail -n 5 "$work/home/log.txt")"
+    import -window root -depth 8 "ppm:$work/screen.ppm" 2>/dev/null &&
+        "$screen_check" which "$pictures" "$work/screen.ppm" >"$work/frame" &&
+        [ "$(cat "$work/frame")" != none ]
+}
+wait_until screen_shows_a_text || fail "the screen never showed the run mode: $(cat "$work/frame")"
 started=$(grep -c 'forked ".*tavistel-noted' "$work/home/log.txt" || true)
 [ "$started" -ge 1 ] || fail "XScreenSaver's log names no start of the program"
 
@@ -91,5 +97,4 @@ wait_until all_ended_as_the_mouse_moves ||
 while read -r pid status; do
     [ "$status" = 0 ] || fail "the program (pid $pid) ended with exit code $status"
 done <"$work/home/exits"
-saver_pid=""
 echo "xscreensaver $case_name: ok ($started started, all ended with 0)"
