@@ -36,6 +36,8 @@ constexpr TRect kWholeBackground{0, 0, 800, 600};
 TfrmScreensaver::TfrmScreensaver(TComponent* AOwner) : TForm(AOwner) {
     SetMessageHandler(WM_ERASEBKGND, [this](TMessage& Message) { WMEraseBkgnd(Message); });
     SetMessageHandler(WM_SYSCOMMAND, [this](TMessage& Message) { WMSysCommand(Message); });
+    SetMessageHandler(WM_SIZE, [this](TMessage& Message) { WMSize(Message); });
+    SetMessageHandler(WM_DESTROY, [this](TMessage& Message) { WMDestroy(Message); });
 }
 
 const TMethodList& TfrmScreensaver::PublishedMethods() const {
@@ -71,16 +73,18 @@ Backend& TfrmScreensaver::System() const {
     return Application->System();
 }
 
+void TfrmScreensaver::CreateParams(TCreateParams& Params) {
+    TForm::CreateParams(Params);
+    Params.Adopt = adoptedWindow_;
+}
+
 // --- Creating and showing ----------------------------------------------------------------------
 
 void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
-    System().SetScreenSaverRunning(true);
-    sbStage->SetAlign(TAlign::alClient);
-    Screen->SetCursor(crNone);
-    SetFormStyle(TFormStyle::fsStayOnTop);
-    // Over every monitor; the picture goes on the primary one when the form is shown.
-    const TRect desktop = Screen->DesktopRect();
-    SetBounds(desktop.Left, desktop.Top, RectWidth(desktop), RectHeight(desktop));
+    if (adoptedWindow_ != 0)
+        FitAdoptedWindow();
+    else
+        CoverScreen();
     mouseKnown_ = false;
     keyIndex_ = 0;
     shownBanner_ = std::make_unique<TBitmap>();
@@ -91,6 +95,23 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
     nextStepTime_ = System().GetTickCount();
 }
 
+void TfrmScreensaver::CoverScreen() {
+    System().SetScreenSaverRunning(true);
+    sbStage->SetAlign(TAlign::alClient);
+    Screen->SetCursor(crNone);
+    SetFormStyle(TFormStyle::fsStayOnTop);
+    // Over every monitor; the picture goes on the primary one when the form is shown.
+    const TRect desktop = Screen->DesktopRect();
+    SetBounds(desktop.Left, desktop.Top, RectWidth(desktop), RectHeight(desktop));
+}
+
+void TfrmScreensaver::FitAdoptedWindow() {
+    sbStage->SetAlign(TAlign::alClient);
+    // A window that is gone gives no size, and then no handle either.
+    const PixelRect bounds = System().GetWindowRect(adoptedWindow_).value_or(PixelRect{});
+    SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+}
+
 void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
     if (!firstShow_) return;
     firstShow_ = false;
@@ -99,18 +120,28 @@ void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
     shownBanner_->Assign(&stage);
     nextBanner_->Assign(&stage);
     layoutPicture_->Assign(&stage);
-    const TMonitor primary = Screen->PrimaryMonitor();
-    const TPoint origin = ClientOrigin();
-    const TRect& monitor = primary.BoundsRect;
-    LayOut(Rect(monitor.Left - origin.X, monitor.Top - origin.Y, monitor.Right - origin.X,
-                monitor.Bottom - origin.Y),
-           PixelScale(primary.PixelsPerInch));
+    LayOutOnScreen();
     frameNumber_ = -1;
     SetCycleState(csIdle);
     ClearColumns();
     holdUntil_ = 0;
     hiddenFrameWanted_ = false;
     timerScreensaver->SetEnabled(true);
+}
+
+void TfrmScreensaver::LayOutOnScreen() {
+    if (adoptedWindow_ != 0) {
+        // A window of its own on each monitor: laid out at its size, at its monitor's scale.
+        const TRect window = Rect(Left(), Top(), Left() + Width(), Top() + Height());
+        LayOut(ClientRect(), PixelScale(Screen->MonitorOf(window).PixelsPerInch));
+        return;
+    }
+    const TMonitor primary = Screen->PrimaryMonitor();
+    const TPoint origin = ClientOrigin();
+    const TRect& monitor = primary.BoundsRect;
+    LayOut(Rect(monitor.Left - origin.X, monitor.Top - origin.Y, monitor.Right - origin.X,
+                monitor.Bottom - origin.Y),
+           PixelScale(primary.PixelsPerInch));
 }
 
 void TfrmScreensaver::LayOut(const TRect& Area, std::int32_t Scale) {
@@ -149,6 +180,13 @@ void TfrmScreensaver::FormDestroy(TObject* /*Sender*/) {
     layoutPicture_.reset();
 }
 
+void TfrmScreensaver::RebuildBanners() {
+    PrepareBanner(*nextBanner_, dissolveTo_);
+    PrepareBanner(*shownBanner_, dissolveFrom_);
+    for (std::int32_t x = 0; x < BannerWidth; ++x)
+        if (columnShown_[static_cast<std::size_t>(x)]) RevealColumn(x);
+}
+
 void TfrmScreensaver::DrawBackground() {
     TCanvas& canvas = picture_->Canvas();
     canvas.Brush.Color = clWhite;
@@ -182,13 +220,17 @@ void TfrmScreensaver::PrepareBanner(TBitmap& Bitmap, int Index) {
 
 void TfrmScreensaver::SetCycleState(std::int32_t State) {
     if (State == csReveal) {
+        // The banner shows the last dissolve's frame in full.
+        dissolveFrom_ = dissolveTo_;
         if (hiddenFrameWanted_) {
             PrepareBanner(*nextBanner_, HiddenFrame);
+            dissolveTo_ = HiddenFrame;
             hiddenFrameWanted_ = false;
         } else {
             frameNumber_ = frameNumber_ + 1;
             if (frameNumber_ == NormalFrameCount) frameNumber_ = 0;
             PrepareBanner(*nextBanner_, frameNumber_);
+            dissolveTo_ = frameNumber_;
         }
         ClearColumns();
         columnsShown_ = 0;
@@ -359,6 +401,23 @@ void TfrmScreensaver::WMSysCommand(TMessage& Message) {
         Message.Result = 1;
     else
         DefaultHandler(Message);
+}
+
+void TfrmScreensaver::WMSize(TMessage& Message) {
+    DefaultHandler(Message); // the form takes its new size
+    // The full-screen run keeps the screen size of its start; an adopted window follows its
+    // owner, once the show-time set-up has laid it out.
+    if (adoptedWindow_ == 0 || firstShow_) return;
+    if (layoutArea_ == ClientRect()) return;
+    LayOutOnScreen();
+    RebuildBanners();
+    // The window paints the new stage next; the banner follows at the next dissolve step.
+}
+
+void TfrmScreensaver::WMDestroy(TMessage& Message) {
+    DefaultHandler(Message);
+    // Another program's window went, and the form's with it: nothing is left to draw on.
+    if (adoptedWindow_ != 0) Application->Terminate();
 }
 
 } // namespace tav

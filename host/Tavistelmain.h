@@ -70,6 +70,11 @@ public:
     // The generator that picks the columns of a dissolve; the program's own, seeded at
     // start-up, unless another is given.
     void SetRandom(TRandom& Random) { random_ = &Random; }
+    // Draws into another program's window (the one XScreenSaver hands its display modes)
+    // instead of covering the screen: laid out at that window's size, and again whenever its
+    // owner resizes it; the screen, the cursor and the input stay as they are, and the run ends
+    // when the window goes. Before the form's OnCreate.
+    void AdoptWindow(HWND Window) { adoptedWindow_ = Window; }
 
     // Lays the background and the banner out in Area of the client (client coordinates), at
     // Scale screen pixels a side for each of the picture's: by the formulas for a screen of
@@ -92,9 +97,21 @@ public:
     const TRect& LayoutArea() const { return layoutArea_; }
     std::int32_t Scale() const { return scale_; }
 
+protected:
+    void CreateParams(TCreateParams& Params) override;
+
 private:
     Backend& System() const;
 
+    // The form's place and size: the whole screen, taken over, or the adopted window's.
+    void CoverScreen();
+    void FitAdoptedWindow();
+    // Lays the form out where it stands: a full-screen form on the primary monitor, an
+    // adopted window over its whole client; each at its monitor's scale.
+    void LayOutOnScreen();
+    // The banners again over the background as it lies now: the frame that the dissolve
+    // started from, with the columns of its new frame that are shown already.
+    void RebuildBanners();
     void DrawBackground();
     void PrepareBanner(TBitmap& Bitmap, int Index);
     void SetCycleState(std::int32_t State);
@@ -115,6 +132,8 @@ private:
     void CloseScreensaver();
     void WMEraseBkgnd(TMessage& Message);
     void WMSysCommand(TMessage& Message);
+    void WMSize(TMessage& Message);
+    void WMDestroy(TMessage& Message);
 
     std::int32_t keyIndex_ = 0;
     bool mouseKnown_ = false;
@@ -139,11 +158,16 @@ private:
     std::int32_t columnsShown_ = 0;
     DWORD nextStepTime_ = 0;
     std::int32_t frameNumber_ = -1;
+    // The frames that the dissolve under way goes from (in ShownBanner at its start) and to
+    // (in NextBanner); -1 for the plain banner.
+    int dissolveFrom_ = -1;
+    int dissolveTo_ = -1;
     DWORD holdUntil_ = 0;
     std::int32_t cycleState_ = csIdle;
     bool firstShow_ = true;
     TRandom ownRandom_;
     TRandom* random_ = &ownRandom_;
+    HWND adoptedWindow_ = 0;
 };
 
 } // namespace tav

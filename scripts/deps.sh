@@ -21,6 +21,9 @@ test_packages=(
     # End-to-end tests and screenshots; xrandr and xrdb (x11-xserver-utils) set up monitors and
     # their density, openbox is the window manager that the run mode is tried under
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick icoutils file
+    # The Linux program under the real XScreenSaver, and its Debian package (dpkg-shlibdeps
+    # works out the package's dependencies)
+    xscreensaver dpkg-dev
     # Peers that the benchmarks measure against
     libsdl2-dev python3-pygame
 )

@@ -102,7 +102,17 @@ HWND HeadlessBackend::AddWindow(ForeignWindow window) {
     return foreign_.back().Handle;
 }
 
+void HeadlessBackend::MoveWindow(HWND window, const PixelRect& bounds) {
+    ForeignWindow* foreign = FindForeignWindow(window);
+    if (foreign == nullptr) return;
+    foreign->Bounds = bounds;
+    AdoptedWindowMoved(window, bounds);
+}
+
 void HeadlessBackend::RemoveWindow(HWND window) {
+    // Our side of it goes too, as the system takes down what lives in a window that goes.
+    const OwnWindow* adopted = Windows().Find(window);
+    if (adopted != nullptr && adopted->Adopted) DestroyWindow(window);
     std::erase_if(foreign_, [window](const ForeignWindow& w) { return w.Handle == window; });
     if (foreground_ == window) foreground_ = 0;
 }
@@ -279,6 +289,10 @@ HWND HeadlessBackend::FreshHandle() {
 }
 
 HWND HeadlessBackend::NewNativeWindow(const OwnWindow& window) {
+    if (window.Adopted) {
+        Record("AdoptWindow(" + Number(window.Params.Adopt) + ")");
+        return window.Params.Adopt;
+    }
     Record("CreateWindow(" + window.Params.ClassName + ", " + window.Params.Caption + ")");
     return FreshHandle();
 }
@@ -301,9 +315,10 @@ void HeadlessBackend::NativeWindowChanged(const OwnWindow& window, WindowChange 
     }
 }
 
-void HeadlessBackend::NativeWindowDestroyed(HWND window) {
-    Record("DestroyWindow(" + Number(window) + ")");
-    if (foreground_ == window) foreground_ = 0;
+void HeadlessBackend::NativeWindowDestroyed(const OwnWindow& window) {
+    if (window.Adopted) return; // let go, not destroyed
+    Record("DestroyWindow(" + Number(window.Handle) + ")");
+    if (foreground_ == window.Handle) foreground_ = 0;
 }
 
 std::vector<ScreenLayer> HeadlessBackend::Layers() {

@@ -1,7 +1,8 @@
 // The seam without a window system, for tests and recordings.
 //
 // Implements: the whole seam on a virtual clock (see VirtualClock.h), a virtual screen of
-// fixed monitors (VirtualScreen.h), scripted keyboard and mouse input, other programs' windows,
+// fixed monitors (VirtualScreen.h), scripted keyboard and mouse input, other programs' windows
+// (which the program may adopt),
 // a registry and system libraries that a test fills, and a record of what the program asked
 // of the system, one line per call ("SetScreenSaverRunning(1)", "ShowCursor(0)",
 // "RegOpenKey(Control Panel\desktop, read)"). Queries that change nothing (the tick count,
@@ -92,6 +93,9 @@ public:
     std::uint64_t ElapsedUs() const { return clock_.NowUs(); }
 
     HWND AddWindow(ForeignWindow window);
+    // Another program moves or resizes its window; one that we adopted follows.
+    void MoveWindow(HWND window, const PixelRect& bounds);
+    // Another program's window goes, and with it our side of it when we adopted it.
     void RemoveWindow(HWND window);
     // Sets the foreground window without recording a call (the user clicked it).
     void SetForeground(HWND window) { foreground_ = window; }
@@ -175,7 +179,7 @@ protected:
     void WaitForEvents(std::optional<std::uint64_t> deadlineUs) override;
     HWND NewNativeWindow(const OwnWindow& window) override;
     void NativeWindowChanged(const OwnWindow& window, WindowChange change) override;
-    void NativeWindowDestroyed(HWND window) override;
+    void NativeWindowDestroyed(const OwnWindow& window) override;
     void ScreenAreaUncovered(const PixelRect& screenRect) override;
     void ShowPixels(const OwnWindow& window, const PixelRect& clientRect) override;
     PixelPoint CursorPosition() override { return cursor_; }

@@ -13,7 +13,8 @@
 // screensaver-running flag; the system directory, system libraries and their entry points;
 // reading the current user's registry; the program's first icon, read back or drawn with
 // DrawIconEx; lines of text with GDI; the raw command line.
-// Does not implement: class styles and icons chosen by the caller (every class has the arrow
+// Does not implement: adopting another program's window (it belongs to another process);
+// class styles and icons chosen by the caller (every class has the arrow
 // cursor, the program's icon, no background brush and no double clicks); characters beyond
 // ASCII reach WM_CHAR as UTF-16 code units; TranslateMsg cannot tell its own character from
 // one that was already waiting, and answers false then.

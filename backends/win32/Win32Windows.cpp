@@ -47,6 +47,8 @@ bool Win32Backend::EnsureClass(const std::string& className) {
 }
 
 HWND Win32Backend::CreateWnd(const WindowParams& params) {
+    // Another process's window cannot take our procedure and backing store.
+    if (params.Adopt != 0) return 0;
     const std::string className =
         params.ClassName.empty() ? std::string(kDefaultClassName) : params.ClassName;
     if (!EnsureClass(className)) return 0;

@@ -34,9 +34,6 @@ X11Backend::X11Backend(X11Options options)
       windowManager_(x_->WindowManagerRuns()) {
     Display* d = x_->Dpy;
     windowGc_ = XCreateGC(d, x_->Root, 0, nullptr);
-    XGCValues values{};
-    values.subwindow_mode = IncludeInferiors;
-    screenGc_ = XCreateGC(d, x_->Root, GCSubwindowMode, &values);
 
     const char blankBits = 0;
     const Pixmap blank = XCreateBitmapFromData(d, x_->Root, &blankBits, 1, 1);
@@ -72,7 +69,6 @@ X11Backend::~X11Backend() {
     XFreeCursor(d, emptyCursor_);
     XFreeCursor(d, arrowCursor_);
     XFreeGC(d, windowGc_);
-    XFreeGC(d, screenGc_);
     uploader_.reset(); // before the connection closes
 }
 
@@ -123,6 +119,7 @@ void X11Backend::WaitForEvents(std::optional<std::uint64_t> deadlineUs) {
 // --- Our windows -------------------------------------------------------------------------------
 
 HWND X11Backend::NewNativeWindow(const OwnWindow& window) {
+    if (window.Adopted) return AdoptNativeWindow(static_cast<Window>(window.Params.Adopt));
     Display* d = x_->Dpy;
     const WindowParams& params = window.Params;
     const bool child = (params.Style & WS_CHILD) != 0;
@@ -165,6 +162,35 @@ HWND X11Backend::NewNativeWindow(const OwnWindow& window) {
     }
     SelectInput(handle, window.Enabled);
     return handle;
+}
+
+HWND X11Backend::AdoptNativeWindow(Window handle) {
+    Display* d = x_->Dpy;
+    XErrorTrap trap(d);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d, handle, &attributes) == 0) return 0;
+    // Our images have the default visual's depth and pixel layout; so must the window.
+    const Visual* v = attributes.visual;
+    if (attributes.depth != x_->ColourDepth || v->c_class != TrueColor ||
+        v->red_mask != x_->Vis->red_mask || v->green_mask != x_->Vis->green_mask ||
+        v->blue_mask != x_->Vis->blue_mask)
+        return 0;
+    // Exposures and its size and end; its input stays its owner's.
+    SelectInput(handle, false);
+    return trap.Failed() ? 0 : handle;
+}
+
+std::optional<PixelRect> X11Backend::AdoptedBounds(Window handle) {
+    XErrorTrap trap(x_->Dpy);
+    XWindowAttributes attributes{};
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (XGetWindowAttributes(x_->Dpy, handle, &attributes) == 0 ||
+        XTranslateCoordinates(x_->Dpy, handle, x_->Root, 0, 0, &x, &y, &child) == 0 ||
+        trap.Failed())
+        return std::nullopt;
+    return PixelRect{x, y, x + attributes.width, y + attributes.height};
 }
 
 void X11Backend::SetNativeCaption(HWND handle, const std::string& caption) {
@@ -320,8 +346,13 @@ void X11Backend::UpdateGrab() {
     grabbing_ = wanted;
 }
 
-void X11Backend::NativeWindowDestroyed(HWND handle) {
-    XDestroyWindow(x_->Dpy, handle); // fails harmlessly when the server took it down already
+void X11Backend::NativeWindowDestroyed(const OwnWindow& window) {
+    const HWND handle = window.Handle;
+    // Either fails harmlessly when the server took the window down already.
+    if (window.Adopted)
+        XSelectInput(x_->Dpy, handle, NoEventMask);
+    else
+        XDestroyWindow(x_->Dpy, handle);
     if (grabbing_ == handle) {
         grabbing_ = 0;
         XUngrabKeyboard(x_->Dpy, CurrentTime);
@@ -349,6 +380,7 @@ bool X11Backend::EnableWindow(HWND handle, bool enable) {
 
 bool X11Backend::SetWindowCaption(HWND handle, std::string_view caption) {
     if (!QueuedBackend::SetWindowCaption(handle, caption)) return false;
+    if (Windows().Find(handle)->Adopted) return true; // its owner names it
     SetNativeCaption(handle, std::string(caption));
     XFlush(x_->Dpy);
     return true;
@@ -400,10 +432,22 @@ PixelSize X11Backend::ScreenSize() {
     return {XDisplayWidth(x_->Dpy, x_->ScreenNo), XDisplayHeight(x_->Dpy, x_->ScreenNo)};
 }
 
+HWND X11Backend::GetDesktopWindow() {
+    return x_->Root;
+}
+
 void X11Backend::CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) {
-    // On the root window through every window on it, as on the desktop's device context. A
-    // compositing manager would hide this under the windows it draws itself.
-    uploader_->Put(x_->Root, screenGc_, pixels, {0, 0, pixels.Width, pixels.Height}, x, y);
+    // Into each of our windows under the area, past its backing store; the server clips each
+    // to what of it shows, so a window of another program above ours keeps its pixels.
+    const PixelRect area{x, y, x + pixels.Width, y + pixels.Height};
+    for (const OwnWindow* window : Windows().FrontToBack()) {
+        if (!Windows().Shown(*window)) continue;
+        const PixelRect part = area.Intersect(VisibleScreenRect(*window));
+        if (part.Empty()) continue;
+        const PixelRect client = ScreenClientRect(*window);
+        uploader_->Put(window->Handle, windowGc_, pixels, part.Offset(-x, -y),
+                       part.Left - client.Left, part.Top - client.Top);
+    }
     XFlush(x_->Dpy);
 }
 
@@ -413,7 +457,8 @@ unsigned long X11Backend::CurrentCursor() const {
 
 void X11Backend::ApplyCursors() {
     for (const OwnWindow* window : Windows().FrontToBack())
-        if (!window->IsChild()) XDefineCursor(x_->Dpy, window->Handle, CurrentCursor());
+        if (!window->IsChild() && !window->Adopted)
+            XDefineCursor(x_->Dpy, window->Handle, CurrentCursor());
     XFlush(x_->Dpy);
 }
 

@@ -1,7 +1,9 @@
 // The seam on a Linux desktop, through Xlib. Our window handles are X window ids, so a window
 // of another program (a preview pane given on the command line) is named the same way.
 //
-// Implements: top-level and child windows, also inside another program's window; the
+// Implements: top-level and child windows, also inside another program's window; adopting
+// another program's window of the default visual's depth and layout (XScreenSaver's, or the
+// root window as the desktop window), following its size and its end; the
 // backing store shown with XPutImage, or with MIT-SHM where the server offers it; expose as
 // WM_PAINT; keys as Windows virtual-key codes with WM_CHAR from the keysym's character;
 // mouse moves and buttons with MK_ flags and client coordinates; the monitors (RandR,
@@ -14,14 +16,16 @@
 // _NET_WM_NAME and WM_CLASS; _NET_ACTIVE_WINDOW as the foreground window (the input focus
 // without a window manager); enabling and disabling (a disabled window selects no input); the
 // empty cursor and the cursor display count; the 64-per-second tick counter; timers; waiting
-// with poll() on the connection; CopyToScreen drawn on the root window over every window; messages posted to
-// other programs' windows as client messages; SIGTERM and SIGINT as the quit message; lines of
-// text in the closest installed face (X11Text.h).
+// with poll() on the connection; CopyToScreen drawn straight into our own windows under it,
+// never through other programs' windows; messages posted to other programs' windows as client
+// messages; SIGTERM and SIGINT as the quit message; lines of text in the closest installed
+// face (X11Text.h).
 //
 // Does not implement (the host falls back, as the contract allows): the screensaver-running
 // flag, the registry, system libraries, the program's icon, a synchronous message to another
 // program's window (answers 0); the mouse wheel, double clicks; visuals other than TrueColor;
-// sizes that a window manager forces on our windows (positions are followed).
+// sizes that a window manager forces on our windows (positions are followed); a border around
+// an adopted window (nobody gives one to the windows handed to a screensaver).
 #pragma once
 
 #include "platform/classes/Exceptions.h"
@@ -71,6 +75,7 @@ public:
     bool EnableWindow(HWND window, bool enable) override;
     bool SetWindowCaption(HWND window, std::string_view caption) override;
     HWND GetForegroundWindow() override;
+    HWND GetDesktopWindow() override;
     bool SetForegroundWindow(HWND window) override;
     DWORD GetTickCount() override;
     std::uint32_t TimeOfDayMs() override;
@@ -92,7 +97,7 @@ protected:
     void WaitForEvents(std::optional<std::uint64_t> deadlineUs) override;
     HWND NewNativeWindow(const OwnWindow& window) override;
     void NativeWindowChanged(const OwnWindow& window, WindowChange change) override;
-    void NativeWindowDestroyed(HWND window) override;
+    void NativeWindowDestroyed(const OwnWindow& window) override;
     void ScreenAreaUncovered(const PixelRect&) override {} // the server exposes what was under
     void ShowPixels(const OwnWindow& window, const PixelRect& clientRect) override;
     PixelPoint CursorPosition() override { return pointer_; }
@@ -107,6 +112,10 @@ protected:
 
 private:
     // --- Windows (X11Backend.cpp) ---
+    // Starts to follow another program's window; 0 when it is gone or of another visual.
+    HWND AdoptNativeWindow(unsigned long window);
+    // An adopted window's client area on the screen; nullopt when it is gone.
+    std::optional<PixelRect> AdoptedBounds(unsigned long window);
     void SetNativeCaption(HWND window, const std::string& caption);
     void SelectInput(HWND window, bool enabled);
     unsigned long CurrentCursor() const;
@@ -155,7 +164,6 @@ private:
     std::unique_ptr<X11Text> text_;
     bool windowManager_;       // as at start-up
     _XGC* windowGc_ = nullptr; // for our windows
-    _XGC* screenGc_ = nullptr; // for the root window, drawing over every window
     unsigned long emptyCursor_ = 0;
     unsigned long arrowCursor_ = 0;
     int cursorCount_ = 0;

@@ -226,6 +226,12 @@ void X11Backend::HandleStructure(const XEvent& event) {
         // in root coordinates, the server's only while the window sits right on the root.
         const XConfigureEvent& configure = event.xconfigure;
         OwnWindow* window = Windows().Find(configure.window);
+        if (window != nullptr && window->Adopted) {
+            // Its owner moved or resized it; where it is now on the screen, asked once.
+            if (const auto bounds = AdoptedBounds(configure.window))
+                AdoptedWindowMoved(configure.window, *bounds);
+            break;
+        }
         if (window == nullptr || (window->Params.Style & WS_CHILD) != 0) break;
         if (windowManager_ && configure.send_event == False) break;
         PixelRect& bounds = window->Params.Bounds;

@@ -91,6 +91,38 @@ void X11Peer::DestroyWindow(HWND window) {
     XSync(x_->Dpy, False);
 }
 
+void X11Peer::MoveWindow(HWND window, const PixelRect& bounds) {
+    XMoveResizeWindow(x_->Dpy, window, bounds.Left, bounds.Top,
+                      static_cast<unsigned>(std::max(bounds.Width(), 1)),
+                      static_cast<unsigned>(std::max(bounds.Height(), 1)));
+    XSync(x_->Dpy, False);
+}
+
+void X11Peer::FillWindow(HWND window, std::uint32_t colour) {
+    Display* d = x_->Dpy;
+    // The background that the server paints every exposure with.
+    XColor exact{};
+    exact.red = static_cast<unsigned short>(((colour >> 16) & 0xFF) * 257);
+    exact.green = static_cast<unsigned short>(((colour >> 8) & 0xFF) * 257);
+    exact.blue = static_cast<unsigned short>((colour & 0xFF) * 257);
+    XAllocColor(d, XDefaultColormap(d, x_->ScreenNo), &exact);
+    XSetWindowBackground(d, window, exact.pixel);
+    ClearWindow(window);
+}
+
+void X11Peer::ClearWindow(HWND window) {
+    XClearWindow(x_->Dpy, window);
+    XSync(x_->Dpy, False);
+}
+
+bool X11Peer::TryKeyboardGrab(HWND window) {
+    const bool grabbed = XGrabKeyboard(x_->Dpy, window, False, GrabModeAsync, GrabModeAsync,
+                                       CurrentTime) == GrabSuccess;
+    if (grabbed) XUngrabKeyboard(x_->Dpy, CurrentTime);
+    XSync(x_->Dpy, False);
+    return grabbed;
+}
+
 PixelPoint X11Peer::RootPosition(HWND window, PixelPoint at) {
     int x = 0;
     int y = 0;

@@ -40,6 +40,15 @@ public:
     HWND CreateWindow(std::string_view className, std::string_view caption, const PixelRect& bounds,
                       bool framed = false);
     void DestroyWindow(HWND window);
+    // Moves and resizes a window of this program; `bounds` is in its parent's coordinates.
+    void MoveWindow(HWND window, const PixelRect& bounds);
+    // Fills a window of this program with one colour (0x00RRGGBB) and keeps it so.
+    void FillWindow(HWND window, std::uint32_t colour);
+    // Paints any window with its background again, as the server does where it is exposed.
+    void ClearWindow(HWND window);
+    // Takes the keyboard for `window` and lets it go again, as a screen locker would take it;
+    // false when another program holds it.
+    bool TryKeyboardGrab(HWND window);
 
     // Sends to `window`, and on to its parents while it does not take them, what the server
     // sends for the key named `keyName` ("a", "KP_1", "Shift_L") pressed or released with

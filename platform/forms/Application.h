@@ -9,8 +9,10 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Screen.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace tav {
 
@@ -35,10 +37,12 @@ public:
     void Initialize();
 
     // Makes a form of class T owned by the application (MakeForm) and points Reference at
-    // it before its OnCreate runs; the first form made becomes the main form.
+    // it before Prepare (when given) and its OnCreate run; the first form made becomes the
+    // main form.
     template <typename T>
-    void CreateForm(T*& Reference) {
-        MakeForm<T>(this, &Reference);
+    void CreateForm(T*& Reference,
+                    const std::type_identity_t<std::function<void(T&)>>& Prepare = {}) {
+        MakeForm<T>(this, &Reference, Prepare);
         if (!mainForm_) mainForm_ = Reference;
     }
     TForm* MainForm() const { return mainForm_; }

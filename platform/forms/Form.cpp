@@ -256,6 +256,7 @@ void TForm::CreateHandle() {
     window.ExStyle = params.ExStyle;
     window.Bounds = {params.X, params.Y, params.X + params.Width, params.Y + params.Height};
     window.Parent = params.WndParent;
+    window.Adopt = params.Adopt;
     window.Background = ColorToPixel(Color());
     window.Proc = [this](HWND h, UINT m, WPARAM w, LPARAM l) {
         return WindowProcedure(h, m, w, l);

@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 
 namespace tav {
 
@@ -60,6 +61,7 @@ struct TCreateParams {
     std::int32_t Height = 0;
     HWND WndParent = 0; // the owner window
     std::string WinClassName;
+    HWND Adopt = 0; // another program's window to draw into instead of making one
 };
 
 // A window message as a form's handlers see it; Result is the window's answer.
@@ -239,14 +241,16 @@ private:
 };
 
 // Makes a form of class T owned by Owner: constructs it, reads its stored form, sets
-// *Reference (when given), then fires OnCreate. A failure frees the form and leaves
-// *Reference null.
+// *Reference (when given), runs Prepare (when given: what OnCreate is to know), then fires
+// OnCreate. A failure frees the form and leaves *Reference null.
 template <typename T>
-T* MakeForm(TComponent* Owner, T** Reference = nullptr) {
+T* MakeForm(TComponent* Owner, T** Reference = nullptr,
+            const std::type_identity_t<std::function<void(T&)>>& Prepare = {}) {
     T* form = new T(Owner);
     try {
         form->ReadStoredForm();
         if (Reference) *Reference = form;
+        if (Prepare) Prepare(*form);
         form->DoCreate();
     } catch (...) {
         if (Reference) *Reference = nullptr;

@@ -37,6 +37,10 @@ TMonitor TScreen::PrimaryMonitor() const {
     return FromSeam(PrimaryOf(system_.Monitors()));
 }
 
+TMonitor TScreen::MonitorOf(const TRect& R) const {
+    return FromSeam(tav::MonitorOf(system_.Monitors(), {R.Left, R.Top, R.Right, R.Bottom}));
+}
+
 TRect TScreen::DesktopRect() const {
     return FromPixelRect(DesktopBounds(system_.Monitors()));
 }

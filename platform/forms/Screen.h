@@ -37,6 +37,9 @@ public:
     // As the system reports them now: never empty, exactly one of them the primary.
     std::vector<TMonitor> Monitors() const;
     TMonitor PrimaryMonitor() const;
+    // The monitor that holds the largest part of `R` (screen coordinates); the primary when
+    // `R` lies on none.
+    TMonitor MonitorOf(const TRect& R) const;
     // The smallest rectangle that holds every monitor (the virtual screen).
     TRect DesktopRect() const;
 

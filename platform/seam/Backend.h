@@ -33,6 +33,15 @@
 // preview pane), through the same call. Handles of other programs' windows work wherever a
 // handle is taken: finding, enabling, the foreground, window rectangles, sending and posting.
 //
+// Adopting. With WindowParams::Adopt, CreateWnd makes no window but takes another program's
+// window (the one a screensaver host hands its display mode) as one of ours, through the same
+// path: it gets a procedure and a backing store of its size at its place on the screen, and is
+// painted and presented like our own. It stays its owner's: we never show, hide, move, resize,
+// restack, rename or destroy it on the system, never change its cursor and take none of its
+// input (it is disabled for good). Its owner's changes reach us: a new size as WM_SIZE with the
+// whole client invalid, its destruction as WM_DESTROY. A backend that cannot draw into another
+// program's window returns 0.
+//
 // Failure. Nothing here throws for a failure of the system: a call that cannot do its work
 // returns 0, false, an empty optional or an empty entry point, as the system would.
 #pragma once
@@ -81,7 +90,8 @@ public:
     // --- Windows ------------------------------------------------------------------------
 
     // 0 when the window could not be made (the procedure answered WM_CREATE with -1, or the
-    // parent does not exist). WM_CREATE reaches the procedure before this returns.
+    // parent or the window to adopt does not exist). WM_CREATE reaches the procedure before
+    // this returns.
     virtual HWND CreateWnd(const WindowParams& params) = 0;
     // Sends WM_DESTROY, stops the window's timers and removes it with its children.
     virtual bool DestroyWindow(HWND window) = 0;
@@ -124,6 +134,9 @@ public:
     // class matches any class. 0 when there is none.
     virtual HWND FindTopLevelWindow(std::string_view className, std::string_view caption) = 0;
     virtual HWND GetForegroundWindow() = 0;
+    // The window that is the screen's background (X's root window), for a program to adopt and
+    // draw on; 0 where the system has none that a program may draw into.
+    virtual HWND GetDesktopWindow() { return 0; }
     virtual bool SetForegroundWindow(HWND window) = 0;
     // Returns whether the window was disabled before, as the system does.
     virtual bool EnableWindow(HWND window, bool enable) = 0;
@@ -151,8 +164,12 @@ public:
     // and the primary may lie anywhere. By default one monitor of ScreenSize() at (0, 0) at
     // 96 pixels per inch.
     virtual std::vector<Monitor> Monitors();
-    // Copies pixels straight onto the screen with their top-left at (x, y), over every
-    // window, as drawing on the desktop window's device context does; clipped to the screen.
+    // Copies pixels straight onto the screen with their top-left at (x, y), past every
+    // backing store: a later paint shows the stores again. Where the system lets a program
+    // draw on the desktop window's device context (Windows), the pixels go over every window,
+    // clipped to the screen. Where it does not, they go only into those of our shown windows
+    // that lie under them, each clipped to what shows of it, so that another program's window
+    // above ours keeps its own pixels.
     virtual void CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) = 0;
     // Raises (true) or lowers the cursor's display count and returns the new count; the
     // cursor shows while the count is 0 or more.

@@ -23,6 +23,21 @@ const Monitor& PrimaryOf(const std::vector<Monitor>& monitors) {
     return primary != monitors.end() ? *primary : monitors.front();
 }
 
+const Monitor& MonitorOf(const std::vector<Monitor>& monitors, const PixelRect& area) {
+    const Monitor* best = &PrimaryOf(monitors);
+    std::int64_t bestArea = 0;
+    for (const Monitor& monitor : monitors) {
+        const PixelRect common = monitor.Bounds.Intersect(area);
+        const std::int64_t size =
+            common.Empty() ? 0 : std::int64_t{common.Width()} * common.Height();
+        if (size > bestArea) {
+            best = &monitor;
+            bestArea = size;
+        }
+    }
+    return *best;
+}
+
 void KeepOnePrimary(std::vector<Monitor>& monitors) {
     if (monitors.empty()) return;
     const Monitor* primary = &PrimaryOf(monitors);

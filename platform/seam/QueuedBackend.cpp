@@ -140,6 +140,7 @@ std::int16_t QueuedBackend::GetKeyState(UINT virtualKey) {
 // --- Windows -------------------------------------------------------------------------------
 
 HWND QueuedBackend::CreateWnd(const WindowParams& params) {
+    if (params.Adopt != 0) return Adopt(params);
     const bool child = (params.Style & WS_CHILD) != 0;
     if (child && params.Parent == 0) return 0;
     if (params.Parent != 0 && !IsWindow(params.Parent)) return 0;
@@ -149,19 +150,40 @@ HWND QueuedBackend::CreateWnd(const WindowParams& params) {
     window->ParentIsOurs = windows_.Find(params.Parent) != nullptr;
     window->Enabled = (params.Style & WS_DISABLED) == 0;
     window->TopMost = (params.ExStyle & WS_EX_TOPMOST) != 0;
+    return AddWindow(std::move(window));
+}
+
+HWND QueuedBackend::Adopt(const WindowParams& params) {
+    if (windows_.Find(params.Adopt) != nullptr || !ForeignExists(params.Adopt)) return 0;
+    const std::optional<PixelRect> bounds = ForeignRect(params.Adopt);
+    if (!bounds) return 0;
+    auto window = std::make_shared<OwnWindow>();
+    window->Params = params;
+    // A window of the screen in its own right, wherever its owner keeps it.
+    window->Params.Style = (params.Style & ~WS_CHILD) | WS_DISABLED;
+    window->Params.ExStyle = params.ExStyle & ~WS_EX_TOPMOST;
+    window->Params.Parent = 0;
+    window->Params.Bounds = *bounds;
+    window->Adopted = true;
+    window->Enabled = false;
+    return AddWindow(std::move(window));
+}
+
+HWND QueuedBackend::AddWindow(std::shared_ptr<OwnWindow> window) {
+    const WindowParams& params = window->Params;
     window->Params.Bounds = FitToStore(params.Bounds);
-    window->Store = PixelBuffer(window->Params.Bounds.Width(), window->Params.Bounds.Height(),
-                                params.Background);
+    window->Store = PixelBuffer(params.Bounds.Width(), params.Bounds.Height(), params.Background);
     window->Handle = NewNativeWindow(*window);
     if (window->Handle == 0) return 0;
     const HWND handle = window->Handle;
+    const bool visible = (params.Style & WS_VISIBLE) != 0;
     windows_.Add(std::move(window));
 
     if (SendMsg(handle, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
         return 0;
     }
-    if ((params.Style & WS_VISIBLE) != 0 && IsWindow(handle)) ShowWindow(handle, SW_SHOW);
+    if (visible && IsWindow(handle)) ShowWindow(handle, SW_SHOW);
     return handle;
 }
 
@@ -174,7 +196,7 @@ bool QueuedBackend::DestroyWindow(HWND handle) {
     for (const auto& removed : windows_.Remove(handle)) {
         timers_.KillAllOf(removed->Handle);
         queue_.Forget(removed->Handle);
-        NativeWindowDestroyed(removed->Handle);
+        NativeWindowDestroyed(*removed);
     }
     if (!uncovered.Empty()) ScreenAreaUncovered(uncovered);
     return true;
@@ -194,7 +216,9 @@ bool QueuedBackend::ShowWindow(HWND handle, int command) {
         windows_.Shown(*window) ? VisibleScreenRect(*window) : PixelRect{};
     window->Visible = show;
     if (show) InvalidateRect(handle, std::nullopt, true);
-    NativeWindowChanged(*window, show ? WindowChange::Shown : WindowChange::Hidden);
+    // An adopted window shows as its owner says; we only start or stop drawing into it.
+    if (!window->Adopted)
+        NativeWindowChanged(*window, show ? WindowChange::Shown : WindowChange::Hidden);
     if (!show && !wasOnScreen.Empty()) ScreenAreaUncovered(wasOnScreen);
     return wasVisible;
 }
@@ -285,24 +309,34 @@ void QueuedBackend::Present(HWND handle, const PixelRect& rect) {
 
 bool QueuedBackend::SetWindowBounds(HWND handle, const PixelRect& bounds) {
     OwnWindow* window = windows_.Find(handle);
-    if (window == nullptr) return false;
-    const PixelSize oldSize = window->ClientSize();
-    const PixelRect wasOnScreen =
-        windows_.Shown(*window) ? VisibleScreenRect(*window) : PixelRect{};
+    if (window == nullptr || window->Adopted) return false; // its owner places it
+    ChangeBounds(*window, bounds);
+    return true;
+}
+
+void QueuedBackend::AdoptedWindowMoved(HWND handle, const PixelRect& bounds) {
+    OwnWindow* window = windows_.Find(handle);
+    if (window != nullptr && window->Adopted && window->Params.Bounds != bounds)
+        ChangeBounds(*window, bounds);
+}
+
+void QueuedBackend::ChangeBounds(OwnWindow& window, const PixelRect& bounds) {
+    const HWND handle = window.Handle;
+    const PixelSize oldSize = window.ClientSize();
+    const PixelRect wasOnScreen = windows_.Shown(window) ? VisibleScreenRect(window) : PixelRect{};
     const PixelRect fitted = FitToStore(bounds);
-    window->Params.Bounds = fitted;
-    window->Store.Resize(fitted.Width(), fitted.Height(), window->Params.Background);
-    NativeWindowChanged(*window, WindowChange::Moved);
+    window.Params.Bounds = fitted;
+    window.Store.Resize(fitted.Width(), fitted.Height(), window.Params.Background);
+    if (!window.Adopted) NativeWindowChanged(window, WindowChange::Moved);
     if (!wasOnScreen.Empty()) ScreenAreaUncovered(wasOnScreen);
-    if (window->ClientSize() != oldSize)
+    if (window.ClientSize() != oldSize)
         SendMsg(handle, WM_SIZE, 0, MakePointParam(fitted.Width(), fitted.Height()));
     InvalidateRect(handle, std::nullopt, true);
-    return true;
 }
 
 bool QueuedBackend::SetTopMost(HWND handle, bool topMost) {
     const OwnWindow* window = windows_.Find(handle);
-    if (window == nullptr || window->IsChild()) return false;
+    if (window == nullptr || window->IsChild() || window->Adopted) return false;
     windows_.SetTopMost(handle, topMost);
     NativeWindowChanged(*window, WindowChange::Restacked);
     return true;
@@ -368,6 +402,7 @@ HWND QueuedBackend::FindTopLevelWindow(std::string_view className, std::string_v
 bool QueuedBackend::EnableWindow(HWND handle, bool enable) {
     OwnWindow* window = windows_.Find(handle);
     if (window == nullptr) return ForeignExists(handle) && EnableForeign(handle, enable);
+    if (window->Adopted) return true; // its input stays its owner's
     const bool wasDisabled = !window->Enabled;
     if (window->Enabled != enable) {
         window->Enabled = enable;

@@ -64,11 +64,15 @@ protected:
     // Waits until the system has events or the clock reaches `deadlineUs` (nullopt: no
     // deadline), then turns what arrived into messages.
     virtual void WaitForEvents(std::optional<std::uint64_t> deadlineUs) = 0;
-    // Makes the system's side of a new window and returns its handle (0: failed).
+    // Makes the system's side of a new window and returns its handle (0: failed). For an
+    // adopted window (OwnWindow::Adopted, its handle in Params.Adopt) it makes nothing but
+    // starts to follow that window, and returns its handle.
     virtual HWND NewNativeWindow(const OwnWindow& window) = 0;
+    // Never called for an adopted window.
     virtual void NativeWindowChanged(const OwnWindow& window, WindowChange change) = 0;
-    // The window is gone from the store (its children are reported first).
-    virtual void NativeWindowDestroyed(HWND window) = 0;
+    // The window is gone from the store (its children are reported first); an adopted window
+    // is only let go.
+    virtual void NativeWindowDestroyed(const OwnWindow& window) = 0;
     // A window no longer covers this part of the screen (hidden, moved or destroyed).
     virtual void ScreenAreaUncovered(const PixelRect& screenRect) = 0;
     // Shows `clientRect` (already clipped to the client area) of the window's backing store.
@@ -94,6 +98,9 @@ protected:
     void PostInput(TMsg msg);
     const WindowStore& Windows() const { return windows_; }
     void BringToFront(HWND window) { windows_.BringToFront(window); }
+    // The owner of an adopted window gave it these bounds (screen coordinates): the store
+    // follows, and a new size comes to its procedure as WM_SIZE.
+    void AdoptedWindowMoved(HWND window, const PixelRect& bounds);
     // The client area of one of our windows in screen coordinates, and the part of the screen
     // where it can show (inside every parent of ours); empty while another program's parent
     // window is gone.
@@ -104,6 +111,9 @@ protected:
     HWND TopLevelOf(HWND window) const;
 
 private:
+    HWND Adopt(const WindowParams& params);
+    HWND AddWindow(std::shared_ptr<OwnWindow> window);
+    void ChangeBounds(OwnWindow& window, const PixelRect& bounds);
     bool NextMessage(TMsg& msg, bool remove);
     TMsg Stamp(TMsg msg);
     std::optional<PixelRect> ParentScreenOrigin(const OwnWindow& window);

@@ -159,6 +159,9 @@ struct WindowParams {
     // What the backing store starts as and what the default erase fills with (0x00RRGGBB).
     std::uint32_t Background = 0x00FFFFFF;
     WindowProc Proc;
+    // Not 0: another program's window to draw straight into instead of making one (the window
+    // that a screensaver host hands its display mode); see Backend::CreateWnd.
+    HWND Adopt = 0;
 };
 
 // What BeginPaint hands to a WM_PAINT handler.

@@ -31,6 +31,8 @@ struct OwnWindow {
     bool Visible = false;
     bool Enabled = true;
     bool TopMost = false;
+    // Another program's window that we draw into (WindowParams::Adopt): it stays theirs.
+    bool Adopted = false;
     PixelBuffer Store;
     PixelRect Invalid; // client coordinates; empty when nothing needs paint
     bool EraseNeeded = false;

@@ -3,6 +3,7 @@
 #include "platform/seam/Messages.h"
 
 #include <algorithm>
+#include <functional>
 #include <gmock/gmock.h>
 #include <string>
 #include <vector>
@@ -358,6 +359,70 @@ TEST_P(BackendContract, TheMonitorsAreThereWithOnePrimaryAndADensity) {
         EXPECT_FALSE(m.Bounds.Empty());
         EXPECT_GT(m.Dpi, 0);
     }
+}
+
+TEST_P(BackendContract, AnAdoptedWindowIsOursToDrawIntoAndStaysItsOwners) {
+    const HWND theirs =
+        Harness().AddOtherProgramsWindow("SaverClass", "Saver window", {100, 50, 420, 290});
+    Recorder recorder;
+    WindowParams params;
+    params.Style = WS_POPUP | WS_VISIBLE;
+    params.ExStyle = WS_EX_TOPMOST;
+    params.Adopt = theirs;
+    params.Proc = recorder.Proc(System());
+    const HWND adopted = System().CreateWnd(params);
+    if (!Harness().CanAdopt()) {
+        EXPECT_EQ(adopted, 0u);
+        return;
+    }
+    ASSERT_EQ(adopted, theirs);
+    EXPECT_EQ(recorder.Messages.front(), WM_CREATE);
+    EXPECT_EQ(System().GetWindowRect(adopted), (PixelRect{100, 50, 420, 290}));
+    const PixelView store = System().BackingStore(adopted);
+    EXPECT_EQ(store.Width, 320);
+    EXPECT_EQ(store.Height, 240);
+    // Painted like our own.
+    Drain(System());
+    EXPECT_THAT(recorder.Only(WM_PAINT), ElementsAre(0u));
+
+    // Its place, its layer and its input are its owner's.
+    EXPECT_FALSE(System().SetWindowBounds(adopted, {0, 0, 10, 10}));
+    EXPECT_FALSE(System().SetTopMost(adopted, true));
+    EXPECT_FALSE(System().IsWindowEnabled(adopted));
+    System().EnableWindow(adopted, true);
+    EXPECT_FALSE(System().IsWindowEnabled(adopted));
+    EXPECT_EQ(System().GetWindowRect(adopted), (PixelRect{100, 50, 420, 290}));
+
+    // Neither ours nor a window that is not there can be adopted.
+    Recorder other;
+    WindowParams again = params;
+    again.Proc = other.Proc(System());
+    EXPECT_EQ(System().CreateWnd(again), 0u);
+    again.Adopt = theirs + 0x7777;
+    ASSERT_FALSE(System().IsWindow(again.Adopt));
+    EXPECT_EQ(System().CreateWnd(again), 0u);
+
+    // Its owner's changes reach us: some systems tell of them a moment later.
+    auto await = [this](const std::function<bool()>& done) {
+        for (int step = 0; step < 50 && !done(); ++step) {
+            System().WaitMsg(100);
+            Drain(System());
+        }
+        return done();
+    };
+    Harness().MoveOtherProgramsWindow(theirs, {30, 20, 230, 120});
+    ASSERT_TRUE(await([&] { return System().BackingStore(adopted).Width == 200; }));
+    EXPECT_EQ(System().BackingStore(adopted).Height, 100);
+    EXPECT_EQ(System().GetWindowRect(adopted), (PixelRect{30, 20, 230, 120}));
+    EXPECT_THAT(recorder.Only(WM_SIZE), ElementsAre(0u));
+    // The whole client is painted anew.
+    Drain(System());
+    const auto sized = std::find(recorder.Messages.begin(), recorder.Messages.end(), WM_SIZE);
+    EXPECT_NE(std::find(sized, recorder.Messages.end(), WM_PAINT), recorder.Messages.end());
+
+    Harness().RemoveOtherProgramsWindow(theirs);
+    ASSERT_TRUE(await([&] { return !System().IsWindow(adopted); }));
+    EXPECT_EQ(recorder.Messages.back(), WM_DESTROY);
 }
 
 } // namespace

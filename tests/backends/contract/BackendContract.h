@@ -18,6 +18,15 @@ public:
     // A top-level window that belongs to another program.
     virtual HWND AddOtherProgramsWindow(std::string_view className, std::string_view caption,
                                         const PixelRect& bounds) = 0;
+    // Whether the backend draws into another program's window that it adopts; where it can,
+    // the other program can also move and destroy its windows.
+    virtual bool CanAdopt() const { return false; }
+    virtual void MoveOtherProgramsWindow(HWND /*window*/, const PixelRect& /*bounds*/) {
+        ADD_FAILURE() << "the harness cannot move another program's window";
+    }
+    virtual void RemoveOtherProgramsWindow(HWND /*window*/) {
+        ADD_FAILURE() << "the harness cannot remove another program's window";
+    }
 };
 
 using ContractHarnessFactory = std::unique_ptr<ContractHarness> (*)();

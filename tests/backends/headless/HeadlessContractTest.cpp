@@ -15,6 +15,11 @@ public:
         window.Bounds = bounds;
         return backend_.AddWindow(std::move(window));
     }
+    bool CanAdopt() const override { return true; }
+    void MoveOtherProgramsWindow(HWND window, const PixelRect& bounds) override {
+        backend_.MoveWindow(window, bounds);
+    }
+    void RemoveOtherProgramsWindow(HWND window) override { backend_.RemoveWindow(window); }
 
 private:
     HeadlessBackend backend_;

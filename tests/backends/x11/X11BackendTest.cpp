@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_P(X11Screen, PresentShowsTheBackingStoreAndCopyToScreenDrawsOverWindows) {
+TEST_P(X11Screen, PresentShowsTheBackingStoreAndCopyToScreenDrawsIntoOurWindowsOnly) {
     if (GetParam()) {
         EXPECT_TRUE(System().UsesSharedMemory()) << "Xvfb offers MIT-SHM";
     }
@@ -45,15 +45,26 @@ TEST_P(X11Screen, PresentShowsTheBackingStoreAndCopyToScreenDrawsOverWindows) {
     EXPECT_EQ(Peer().ScreenPixel(19, 29), kBlue);
     EXPECT_EQ(Peer().ScreenPixel(20, 30), kRed);
 
-    // Straight onto the screen, over the window and past its edge, clipped to the screen.
-    const std::vector<std::uint32_t> green(4 * 3, kGreen);
-    System().CopyToScreen({green.data(), 4, 3, 4}, 108, 68);
-    System().CopyToScreen({green.data(), 4, 3, 4}, -2, -1);
+    // Straight into our window, past its backing store; not past its edge, and not through a
+    // window of another program that lies above it.
+    const HWND theirs = Peer().CreateWindow("Cover", "Cover", {60, 40, 80, 60});
+    Peer().FillWindow(theirs, kGreen);
+    const std::vector<std::uint32_t> white(4 * 3, 0x00FFFFFF);
+    System().CopyToScreen({white.data(), 4, 3, 4}, 108, 68);
+    System().CopyToScreen({white.data(), 4, 3, 4}, 58, 38);
+    System().CopyToScreen({white.data(), 4, 3, 4}, -2, -1);
     System().Sync();
-    EXPECT_EQ(Peer().ScreenPixel(108, 68), kGreen);
-    EXPECT_EQ(Peer().ScreenPixel(111, 70), kGreen);
-    EXPECT_EQ(Peer().ScreenPixel(1, 1), kGreen);
-    EXPECT_EQ(Peer().ScreenPixel(2, 2), 0u); // Xvfb's black root
+    EXPECT_EQ(Peer().ScreenPixel(108, 68), 0x00FFFFFFu);
+    EXPECT_EQ(Peer().ScreenPixel(109, 69), 0x00FFFFFFu);
+    EXPECT_EQ(Peer().ScreenPixel(110, 70), 0u); // Xvfb's black root
+    EXPECT_EQ(Peer().ScreenPixel(59, 39), 0x00FFFFFFu);
+    EXPECT_EQ(Peer().ScreenPixel(60, 40), kGreen);
+    EXPECT_EQ(Peer().ScreenPixel(1, 1), 0u);
+    EXPECT_EQ(store.Row(48)[98], kBlue);
+    // The store comes back with the next presentation.
+    System().Present(window, {0, 0, 100, 50});
+    System().Sync();
+    EXPECT_EQ(Peer().ScreenPixel(108, 68), kBlue);
 }
 
 std::string PathName(const ::testing::TestParamInfo<bool>& path) {
@@ -97,6 +108,71 @@ TEST_F(X11System, AChildInAnotherProgramsWindowShowsThereAndGoesWithIt) {
     EXPECT_FALSE(System().IsWindow(child));
     ASSERT_FALSE(Received.empty());
     EXPECT_EQ(Received.front().message, WM_DESTROY);
+}
+
+// Adopts another program's window; its procedure records what reaches it.
+HWND Adopt(X11Backend& system, HWND theirs, std::vector<TMsg>& received) {
+    WindowParams params;
+    params.ClassName = "X11TestClass";
+    params.Caption = "Adopted";
+    params.Style = WS_POPUP | WS_VISIBLE;
+    params.Adopt = theirs;
+    params.Proc = [&received, &system](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        received.push_back(TMsg{window, message, wParam, lParam, 0, {}});
+        return system.DefaultWindowProc(window, message, wParam, lParam);
+    };
+    return system.CreateWnd(params);
+}
+
+TEST_F(X11System, TheRootWindowIsTheDesktopWindowAndAdoptedItKeepsTheWindowsAboveIt) {
+    const HWND desktop = System().GetDesktopWindow();
+    ASSERT_NE(desktop, 0u);
+    // The other tests find the root as the server keeps it.
+    struct RootRepainted {
+        X11Peer& Peer;
+        HWND Root;
+        ~RootRepainted() { Peer.ClearWindow(Root); }
+    } repainted{Peer(), desktop};
+    const HWND theirs = Peer().CreateWindow("Above", "Above", {20, 20, 60, 60});
+    Peer().FillWindow(theirs, kRed);
+    ASSERT_EQ(Adopt(System(), desktop, Received), desktop);
+    TakeAll();
+    const PixelView store = System().BackingStore(desktop);
+    ASSERT_EQ((PixelSize{store.Width, store.Height}), System().ScreenSize());
+    Fill(store, kGreen);
+    System().Present(desktop, {0, 0, store.Width, store.Height});
+    const std::vector<std::uint32_t> blue(100 * 100, kBlue);
+    System().CopyToScreen({blue.data(), 100, 100, 100}, 0, 0);
+    System().Sync();
+    EXPECT_EQ(Peer().ScreenPixel(500, 500), kGreen);
+    EXPECT_EQ(Peer().ScreenPixel(10, 10), kBlue);
+    EXPECT_EQ(Peer().ScreenPixel(30, 30), kRed);
+
+    // Letting it go leaves the root where it is.
+    EXPECT_TRUE(System().DestroyWindow(desktop));
+    EXPECT_TRUE(System().IsWindow(desktop));
+    EXPECT_EQ(Received.back().message, WM_DESTROY);
+}
+
+TEST_F(X11System, AnAdoptedWindowKeepsItsOwnersNameAndInput) {
+    const HWND theirs = Peer().CreateWindow("SaverClass", "Their name", {100, 100, 300, 200});
+    ASSERT_EQ(Adopt(System(), theirs, Received), theirs);
+    EXPECT_TRUE(System().SetWindowCaption(theirs, "Our caption"));
+    X11Backend other{X11Options{}};
+    EXPECT_EQ(other.GetWindowCaption(theirs), "Their name");
+
+    // The keyboard is anybody's to take, and what is typed or clicked there is not ours.
+    EXPECT_TRUE(Peer().TryKeyboardGrab(theirs));
+    Peer().SendKey(theirs, "a", true);
+    Peer().SendButton(theirs, 1, true, {10, 10});
+    Peer().SendMotion(theirs, {12, 10});
+    Received.clear();
+    System().WaitMsg(200);
+    TakeAll();
+    for (const TMsg& msg : Received) {
+        EXPECT_FALSE(msg.message >= WM_KEYDOWN && msg.message <= WM_SYSCHAR) << msg.message;
+        EXPECT_FALSE(msg.message >= WM_MOUSEMOVE && msg.message <= WM_MBUTTONDBLCLK) << msg.message;
+    }
 }
 
 TEST_F(X11System, TheForegroundWithoutAWindowManagerIsTheFocus) {

@@ -15,6 +15,11 @@ public:
                                 const PixelRect& bounds) override {
         return peer_.CreateWindow(className, caption, bounds);
     }
+    bool CanAdopt() const override { return true; }
+    void MoveOtherProgramsWindow(HWND window, const PixelRect& bounds) override {
+        peer_.MoveWindow(window, bounds);
+    }
+    void RemoveOtherProgramsWindow(HWND window) override { peer_.DestroyWindow(window); }
 
 private:
     X11Peer peer_{""};

@@ -7,6 +7,10 @@
 //     desktop of W x H with that monitor at (X, Y) in it
 //   screen_check same A.ppm B.ppm
 //     exit code 0 when the two pictures are equal; otherwise says how many pixels differ
+//   screen_check which PICTURES SHOT.ppm
+//     exit code 0 when SHOT.ppm is the run mode's screen at its own size with one whole frame
+//     (or none) in the banner, and prints that frame's name ("none" for the plain banner);
+//     otherwise says how many pixels differ from the closest
 #include "platform/classes/Streams.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -137,10 +141,7 @@ int Layout(const std::string& pictures, int width, int height, const std::string
     Copy(background, sLeft, sTop, copyWidth, copyHeight, screen, left, top, false);
     if (frame != "none") {
         int rect[4];
-        if (!FindFrame(pictures, frame, rect)) {
-            std::fprintf(stderr, "screen_check: no frame %s\n", frame.c_str());
-            return 2;
-        }
+        if (!FindFrame(pictures, frame, rect)) return false;
         const int bannerLeft = left + (copyWidth - 666) / 2;
         const int bannerTop = top + (copyHeight - 63) / 2;
         Copy(FromBmp(pictures + "/banner-strip.bmp"), rect[0], rect[1], rect[2], rect[3], screen,
@@ -173,6 +174,41 @@ bool ReadPlacement(const std::string& text, Placement& placement) {
     return in && in.peek() == EOF && x == 'x' && plus1 == '+' && plus2 == '+';
 }
 
+std::size_t Differing(const Picture& first, const Picture& second) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.Pixels.size(); ++i)
+        if (first.Pixels[i] != second.Pixels[i]) ++differing;
+    return differing;
+}
+
+int Which(const std::string& pictures, const std::string& shotPath) {
+    Picture shot;
+    if (!ReadPpm(shotPath, shot)) {
+        std::fprintf(stderr, "screen_check: cannot read %s\n", shotPath.c_str());
+        return 2;
+    }
+    std::vector<std::string> frames{"none"};
+    std::ifstream list(pictures + "/frames.txt");
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        if (fields >> name && name[0] != '#') frames.push_back(name);
+    }
+    std::size_t closest = shot.Pixels.size();
+    for (const std::string& frame : frames) {
+        Picture screen;
+        Layout(pictures, shot.Width, shot.Height, frame, screen);
+        const std::size_t differing = Differing(shot, screen);
+        if (differing == 0) {
+            std::printf("%s\n", frame.c_str());
+            return 0;
+        }
+        closest = std::min(closest, differing);
+    }
+    std::printf("no whole frame: %zu pixels differ from the closest\n", closest);
+    return 1;
+}
+
 int Same(const std::string& a, const std::string& b) {
     Picture first, second;
     if (!ReadPpm(a, first) || !ReadPpm(b, second)) {
@@ -184,9 +220,7 @@ int Same(const std::string& a, const std::string& b) {
                     second.Height);
         return 1;
     }
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < first.Pixels.size(); ++i)
-        if (first.Pixels[i] != second.Pixels[i]) ++differing;
+    const std::size_t differing = Differing(first, second);
     if (differing == 0) return 0;
     std::printf("%zu pixels differ\n", differing);
     return 1;
@@ -205,12 +239,14 @@ int main(int argc, char** argv) {
                 return Expect(args[1], width, height, args[4], args[5], scale, desktop);
         }
         if (args.size() == 3 && args[0] == "same") return Same(args[1], args[2]);
+        if (args.size() == 3 && args[0] == "which") return Which(args[1], args[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "screen_check: %s\n", e.what());
         return 2;
     }
     std::fprintf(stderr, "usage: screen_check expect PICTURES WIDTH HEIGHT FRAME OUT.ppm "
                          "[SCALE [WxH+X+Y]]\n"
-                         "       screen_check same A.ppm B.ppm\n");
+                         "       screen_check same A.ppm B.ppm\n"
+                         "       screen_check which PICTURES SHOT.ppm\n");
     return 2;
 }

@@ -1,0 +1,158 @@
+#include "host/HackMode.h"
+
+#include "backends/headless/HeadlessBackend.h"
+#include "host/Tavistel.h"
+
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace tav {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr HWND kSaverWindow = 0x801CFB;
+// Both runs of a comparison seed their random generator from it, and so dissolve alike.
+constexpr std::uint32_t kTimeOfDayMs = 12345678;
+
+HeadlessOptions Options(PixelSize screen, std::uint32_t endAfterMs) {
+    HeadlessOptions options;
+    options.Screen = screen;
+    options.EndAfterMs = endAfterMs;
+    options.TimeOfDayMs = kTimeOfDayMs;
+    return options;
+}
+
+// What the full-screen run mode shows on a screen of that size after `ms` milliseconds.
+PixelBuffer RunModeScreen(PixelSize size, std::uint32_t ms) {
+    HeadlessBackend system(Options(size, ms));
+    EXPECT_EQ(RunProgram(system, {"/s"}), 0);
+    return system.Screen().Pixels();
+}
+
+PixelBuffer Part(const PixelBuffer& screen, const PixelRect& where) {
+    PixelBuffer part(where.Width(), where.Height(), 0);
+    CopyPixels(screen.View(), part.View(), -where.Left, -where.Top);
+    return part;
+}
+
+// Where the two pictures differ: how many pixels, and the first.
+std::string Differences(const PixelBuffer& shown, const PixelBuffer& expected) {
+    if (shown.Width() != expected.Width() || shown.Height() != expected.Height())
+        return "sizes differ";
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x)
+            if (shown.At(x, y) != expected.At(x, y) && count++ == 0)
+                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return std::to_string(count) + " pixels differ" + first;
+}
+
+// XScreenSaver's window on a 1024 x 768 screen, and the display mode run into it.
+class HackRun {
+public:
+    HackRun(const PixelRect& bounds, std::uint32_t endAfterMs)
+        : system_(Options({1024, 768}, endAfterMs)) {
+        ForeignWindow window;
+        window.Handle = kSaverWindow;
+        window.ClassName = "XScreenSaver";
+        window.Caption = "screensaver";
+        window.Bounds = bounds;
+        system_.AddWindow(window);
+    }
+
+    // Runs `change` once, as XScreenSaver's doing, when the virtual clock passes `ms` (the
+    // clock jumps from one due time to the next: it is then at ChangedAtUs).
+    void At(std::uint32_t ms, std::function<void(HeadlessBackend&)> change) {
+        system_.SetClockListener(
+            [this, ms, change = std::move(change)](std::uint64_t, std::uint64_t toUs) {
+                if (changedAtUs_ != 0 || toUs < std::uint64_t{ms} * 1000) return;
+                changedAtUs_ = toUs;
+                change(system_);
+            });
+    }
+    std::uint64_t ChangedAtUs() const { return changedAtUs_; }
+
+    int Run(HWND window = kSaverWindow) { return RunHackMode(system_, window, errors_); }
+
+    HeadlessBackend& System() { return system_; }
+    std::string Errors() const { return errors_.str(); }
+
+private:
+    HeadlessBackend system_;
+    std::ostringstream errors_;
+    std::uint64_t changedAtUs_ = 0;
+};
+
+TEST(HackMode, DrawsTheRunModeIntoTheGivenWindowAtItsSizeAndLeavesTheScreenAlone) {
+    const PixelRect window{100, 50, 740, 530};
+    HackRun run(window, 2000);
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.Errors(), "");
+    const PixelBuffer expected = RunModeScreen({640, 480}, 2000);
+    EXPECT_EQ(Differences(Part(run.System().Screen().Pixels(), window), expected),
+              "0 pixels differ");
+
+    const std::vector<std::string>& calls = run.System().Calls();
+    EXPECT_THAT(calls, Contains("AdoptWindow(8396027)"));
+    EXPECT_THAT(calls, Contains("EndOfRun()"));
+    // No window of its own, no other instance or companion asked, no running flag, no cursor
+    // hidden, no foreground taken or given back.
+    for (const char* never : {"CreateWindow", "FindWindow", "SendMessage", "SetScreenSaverRunning",
+                              "Cursor", "Foreground", "DestroyWindow"})
+        EXPECT_THAT(calls, Not(Contains(HasSubstr(never)))) << never;
+}
+
+TEST(HackMode, FollowsTheWindowsSizeWithTheDissolveWhereItWas) {
+    struct Case {
+        const char* Name;
+        PixelRect From;
+        std::uint32_t ChangeAtMs;
+        PixelRect To;
+        std::uint32_t CompareAtMs;
+    };
+    const Case cases[] = {
+        // The middle of the background on the narrow window, all of it once the window is
+        // 800 wide; in the middle of the first dissolve.
+        {"grown during a dissolve", {100, 50, 740, 530}, 400, {200, 100, 1000, 700}, 600},
+        {"shrunk during a hold", {0, 0, 1024, 700}, 2000, {10, 20, 650, 500}, 6000},
+    };
+    for (const Case& c : cases) {
+        HackRun run(c.From, c.CompareAtMs);
+        run.At(c.ChangeAtMs,
+               [&c](HeadlessBackend& system) { system.MoveWindow(kSaverWindow, c.To); });
+        EXPECT_EQ(run.Run(), 0) << c.Name;
+        const PixelBuffer expected = RunModeScreen({c.To.Width(), c.To.Height()}, c.CompareAtMs);
+        EXPECT_EQ(Differences(Part(run.System().Screen().Pixels(), c.To), expected),
+                  "0 pixels differ")
+            << c.Name;
+    }
+}
+
+TEST(HackMode, EndsWithZeroWhenTheWindowGoes) {
+    HackRun run({0, 0, 800, 600}, 60000);
+    run.At(1000, [](HeadlessBackend& system) { system.RemoveWindow(kSaverWindow); });
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_NE(run.ChangedAtUs(), 0u);
+    EXPECT_EQ(run.System().ElapsedUs(), run.ChangedAtUs()); // at once
+    EXPECT_THAT(run.System().Calls(), Not(Contains("EndOfRun()")));
+}
+
+TEST(HackMode, SaysWhichWindowItCannotDrawInto) {
+    HackRun missing({0, 0, 800, 600}, 1000);
+    EXPECT_EQ(missing.Run(0x4242), 1);
+    EXPECT_EQ(missing.Errors(), "tavistel: window 0x4242 does not exist\n");
+    // This backend has no desktop window of its own for -root.
+    HackRun root({0, 0, 800, 600}, 1000);
+    EXPECT_EQ(root.Run(0), 1);
+    EXPECT_EQ(root.Errors(), "tavistel: this display has no root window to draw into\n");
+}
+
+} // namespace
+} // namespace tav
