@@ -17,8 +17,8 @@
 namespace tav {
 namespace {
 
-constexpr PixelRect kBanner{179, 352, 845, 415}; // the banner on a 1024 x 768 screen
-constexpr PixelRect kScreen{0, 0, 1024, 768};
+constexpr TRect kBanner{179, 352, 845, 415}; // the banner on a 1024 x 768 screen
+constexpr TRect kScreen{0, 0, 1024, 768};
 
 // The full-screen window of a run, shown and painted once.
 struct Stage {
@@ -37,7 +37,7 @@ struct Stage {
     }
 };
 
-void CopyRows(const PixelRect& rect, const std::vector<std::uint32_t>& from,
+void CopyRows(const TRect& rect, const std::vector<std::uint32_t>& from,
               std::vector<std::uint32_t>& to) {
     for (std::int32_t y = rect.Top; y < rect.Bottom; ++y)
         std::memcpy(&to[static_cast<std::size_t>(y * 1024 + rect.Left)],

@@ -27,7 +27,7 @@ void RunPreview(Backend& System, HWND ParentWindow, bool TestMode) {
                          monitor.Top + kPreviewTestHeight * scale};
     } else {
         // A pane that is gone gives no size, and then no window either.
-        const PixelRect pane = System.GetWindowRect(ParentWindow).value_or(PixelRect{});
+        const TRect pane = System.GetWindowRect(ParentWindow).value_or(TRect{});
         params.Style = WS_CHILD | WS_VISIBLE | WS_DISABLED;
         params.Bounds = {0, 0, pane.Width(), pane.Height()};
         params.Parent = ParentWindow;
@@ -72,11 +72,11 @@ LRESULT PreviewWndProc(Backend& System, std::int32_t Scale, HWND Window, UINT Me
 void PreviewTimerProc(HWND /*Window*/, UINT /*Message*/, UINT_PTR /*Id*/, DWORD /*Time*/) {}
 
 void PaintPreview(Backend& System, HWND Window, std::int32_t Scale) {
-    const PixelRect client = System.GetClientRect(Window).value_or(PixelRect{});
+    const TRect client = System.GetClientRect(Window).value_or(TRect{});
     const std::int32_t size = kPreviewIconSize * Scale;
     const std::int32_t left = (client.Width() - size) / 2;
     const std::int32_t top = (client.Height() - size) / 2;
-    const PixelRect where{left, top, left + size, top + size};
+    const TRect where{left, top, left + size, top + size};
     // Only Windows keeps the icon in the program file; elsewhere it is compiled in.
     if (!System.DrawProgramIcon(Window, where))
         DrawIconImage(EmbeddedProgramIcon(), System.BackingStore(Window), where);

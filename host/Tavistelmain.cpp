@@ -108,7 +108,7 @@ void TfrmScreensaver::CoverScreen() {
 void TfrmScreensaver::FitAdoptedWindow() {
     sbStage->SetAlign(TAlign::alClient);
     // A window that is gone gives no size, and then no handle either.
-    const PixelRect bounds = System().GetWindowRect(adoptedWindow_).value_or(PixelRect{});
+    const TRect bounds = System().GetWindowRect(adoptedWindow_).value_or(TRect{});
     SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
 }
 

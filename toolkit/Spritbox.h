@@ -159,6 +159,8 @@ public:
 private:
     class TFormClip;
     class TLentCanvas;
+    // The parent when it is a form: only the direct parent counts.
+    TForm* DirectForm() const;
     // ClipToBox and RestoreClip on the form's canvas, already fetched (or null).
     void ClipCanvas(TCanvas* Form);
     void RestoreCanvas(TCanvas* Form);

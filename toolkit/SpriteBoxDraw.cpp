@@ -49,8 +49,14 @@ private:
     TCanvas* form_;
 };
 
+TForm* TSpriteBox::DirectForm() const {
+    TWinControl* parent = Parent();
+    TForm* form = parent ? parent->ParentForm() : nullptr;
+    return form == parent ? form : nullptr;
+}
+
 TCanvas* TSpriteBox::FormCanvas() const {
-    auto* form = dynamic_cast<TForm*>(Parent());
+    TForm* form = DirectForm();
     return form ? &form->Canvas() : nullptr;
 }
 
@@ -111,7 +117,7 @@ void TSpriteBox::RedrawRect(const TRect& Area, int Z) {
         area = ProjectedRect(*threeD_, Area.Left, Area.Top, Z, Area.Width(), Area.Height(), scale);
     }
     TBitmap* temp = TempBitmap();
-    auto* form = dynamic_cast<TForm*>(Parent());
+    TForm* form = DirectForm();
     if (!temp || temp->Empty() || !form) return;
     // Only what lies inside the box reaches the form.
     TRect inside;
@@ -141,7 +147,7 @@ void TSpriteBox::ComposeGathered() {
     const std::vector<TRect> areas = gathered_.ToCompose(whole);
     gathered_.Clear();
     TBitmap* temp = TempBitmap();
-    auto* form = dynamic_cast<TForm*>(Parent());
+    TForm* form = DirectForm();
     if (!temp || temp->Empty() || !form) return;
     TForm::TUpdateBatch batch(*form);
     for (const TRect& area : areas) {

@@ -36,8 +36,8 @@ bool SamePixels(const PixelBuffer& a, const PixelBuffer& b) {
 }
 
 // The smallest rectangle that holds every pixel where the two pictures differ.
-PixelRect Difference(const PixelBuffer& before, const PixelBuffer& after) {
-    PixelRect area{after.Width(), after.Height(), 0, 0};
+TRect Difference(const PixelBuffer& before, const PixelBuffer& after) {
+    TRect area{after.Width(), after.Height(), 0, 0};
     for (std::int32_t y = 0; y < after.Height(); ++y)
         for (std::int32_t x = 0; x < after.Width(); ++x)
             if (before.At(x, y) != after.At(x, y)) {
@@ -51,9 +51,8 @@ PixelRect Difference(const PixelBuffer& before, const PixelBuffer& after) {
 
 // The distinct colours of the pixels of `area` that `wanted` picks, or nullopt beyond `limit`.
 template <typename Wanted>
-std::optional<std::vector<std::uint32_t>> DistinctColours(const PixelBuffer& pixels,
-                                                          const PixelRect& area, std::size_t limit,
-                                                          Wanted wanted) {
+std::optional<std::vector<std::uint32_t>>
+DistinctColours(const PixelBuffer& pixels, const TRect& area, std::size_t limit, Wanted wanted) {
     std::unordered_map<std::uint32_t, bool> seen;
     std::vector<std::uint32_t> colours;
     for (std::int32_t y = area.Top; y < area.Bottom; ++y)
@@ -177,14 +176,14 @@ void GifWriter::Flush(std::uint64_t endFrame) {
     const bool first = !global_;
     if (first) Begin();
     if (gif_ != nullptr)
-        WriteFrame(first ? PixelRect{0, 0, pending_.Width(), pending_.Height()}
+        WriteFrame(first ? TRect{0, 0, pending_.Width(), pending_.Height()}
                          : Difference(shown_, pending_),
                    delay);
     shown_ = pending_;
 }
 
 void GifWriter::Begin() {
-    const PixelRect whole{0, 0, pending_.Width(), pending_.Height()};
+    const TRect whole{0, 0, pending_.Width(), pending_.Height()};
     const auto colours = DistinctColours(pending_, whole, kMaxColours,
                                          [](std::int32_t, std::int32_t) { return true; });
     global_ =
@@ -212,7 +211,7 @@ void GifWriter::Begin() {
         failed_ = true;
 }
 
-void GifWriter::WriteFrame(const PixelRect& area, std::uint32_t delayCs) {
+void GifWriter::WriteFrame(const TRect& area, std::uint32_t delayCs) {
     const bool first = shown_.Width() != pending_.Width() || shown_.Height() != pending_.Height();
     auto changed = [this, first](std::int32_t x, std::int32_t y) {
         return first || shown_.At(x, y) != pending_.At(x, y);

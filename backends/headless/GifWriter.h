@@ -34,7 +34,7 @@ private:
     // Opens the file with the global table made from the first frame.
     void Begin();
     // Writes `area` of the pending frame over what the GIF shows.
-    void WriteFrame(const PixelRect& area, std::uint32_t delayCs);
+    void WriteFrame(const TRect& area, std::uint32_t delayCs);
     std::uint32_t CentisecondsAt(std::uint64_t frame) const;
     // Closes the file; false when there was none or it could not be finished.
     bool Close();

@@ -1,10 +1,10 @@
 #include "backends/headless/HeadlessBackend.h"
 
+#include "platform/classes/Identifiers.h"
 #include "platform/seam/Messages.h"
 #include "platform/seam/Monitors.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace tav {
@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::uint32_t kMsPerDay = 24 * 60 * 60 * 1000;
 constexpr std::uint64_t kAsksBeforeSpinning = 1'000'000;
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 std::string Number(std::uintmax_t value) {
     return std::to_string(value);
@@ -47,7 +41,7 @@ std::vector<Monitor> MonitorsOf(const HeadlessOptions& options) {
     return monitors;
 }
 
-PixelPoint Centre(const PixelRect& rect) {
+PixelPoint Centre(const TRect& rect) {
     return {rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2};
 }
 
@@ -102,7 +96,7 @@ HWND HeadlessBackend::AddWindow(ForeignWindow window) {
     return foreign_.back().Handle;
 }
 
-void HeadlessBackend::MoveWindow(HWND window, const PixelRect& bounds) {
+void HeadlessBackend::MoveWindow(HWND window, const TRect& bounds) {
     ForeignWindow* foreign = FindForeignWindow(window);
     if (foreign == nullptr) return;
     foreign->Bounds = bounds;
@@ -220,7 +214,8 @@ WPARAM HeadlessBackend::MouseKeys() const {
 
 HWND HeadlessBackend::MouseTarget(PixelPoint point) {
     for (const OwnWindow* window : Windows().FrontToBack()) {
-        if (!Windows().Shown(*window) || !VisibleScreenRect(*window).Contains(point)) continue;
+        if (!Windows().Shown(*window) || !VisibleScreenRect(*window).Contains(point.X, point.Y))
+            continue;
         // A disabled window passes the mouse to its parent, if that is ours.
         for (const OwnWindow* w = window; w != nullptr;
              w = w->IsChild() ? Windows().Find(w->Params.Parent) : nullptr)
@@ -238,7 +233,7 @@ HWND HeadlessBackend::KeyboardTarget() {
 void HeadlessBackend::PostMouse(HWND target, UINT message) {
     const OwnWindow* window = Windows().Find(target);
     if (window == nullptr) return;
-    const PixelRect client = ScreenClientRect(*window);
+    const TRect client = ScreenClientRect(*window);
     PostInput(TMsg{target,
                    message,
                    MouseKeys(),
@@ -325,7 +320,7 @@ std::vector<ScreenLayer> HeadlessBackend::Layers() {
     std::vector<ScreenLayer> layers;
     for (const OwnWindow* window : Windows().FrontToBack()) {
         if (!Windows().Shown(*window)) continue;
-        const PixelRect client = ScreenClientRect(*window);
+        const TRect client = ScreenClientRect(*window);
         layers.push_back(ScreenLayer{window->Handle,
                                      VisibleScreenRect(*window),
                                      {client.Left, client.Top},
@@ -334,11 +329,11 @@ std::vector<ScreenLayer> HeadlessBackend::Layers() {
     return layers;
 }
 
-void HeadlessBackend::ScreenAreaUncovered(const PixelRect& screenRect) {
+void HeadlessBackend::ScreenAreaUncovered(const TRect& screenRect) {
     screen_.Recompose(Layers(), screenRect);
 }
 
-void HeadlessBackend::ShowPixels(const OwnWindow& window, const PixelRect& clientRect) {
+void HeadlessBackend::ShowPixels(const OwnWindow& window, const TRect& clientRect) {
     const std::vector<ScreenLayer> layers = Layers();
     for (std::size_t i = 0; i < layers.size(); ++i)
         if (layers[i].Window == window.Handle)
@@ -361,7 +356,7 @@ HWND HeadlessBackend::FindForeign(std::string_view className, std::string_view c
     return 0;
 }
 
-std::optional<PixelRect> HeadlessBackend::ForeignRect(HWND window) {
+std::optional<TRect> HeadlessBackend::ForeignRect(HWND window) {
     if (const ForeignWindow* w = FindForeignWindow(window)) return w->Bounds;
     return std::nullopt;
 }
@@ -459,7 +454,7 @@ std::uint32_t HeadlessBackend::TimeOfDayMs() {
 
 PixelSize HeadlessBackend::ScreenSize() {
     // As on Windows: the primary monitor's.
-    const PixelRect& primary = PrimaryOf(monitors_).Bounds;
+    const TRect& primary = PrimaryOf(monitors_).Bounds;
     return {primary.Width(), primary.Height()};
 }
 

@@ -63,7 +63,7 @@ struct ForeignWindow {
     HWND Handle = 0; // 0: the backend picks one
     std::string ClassName;
     std::string Caption;
-    PixelRect Bounds;
+    TRect Bounds;
     bool Enabled = true;
     // How it answers a message sent to it; without one it answers 0.
     std::function<LRESULT(UINT, WPARAM, LPARAM)> Answer;
@@ -94,7 +94,7 @@ public:
 
     HWND AddWindow(ForeignWindow window);
     // Another program moves or resizes its window; one that we adopted follows.
-    void MoveWindow(HWND window, const PixelRect& bounds);
+    void MoveWindow(HWND window, const TRect& bounds);
     // Another program's window goes, and with it our side of it when we adopted it.
     void RemoveWindow(HWND window);
     // Sets the foreground window without recording a call (the user clicked it).
@@ -180,13 +180,13 @@ protected:
     HWND NewNativeWindow(const OwnWindow& window) override;
     void NativeWindowChanged(const OwnWindow& window, WindowChange change) override;
     void NativeWindowDestroyed(const OwnWindow& window) override;
-    void ScreenAreaUncovered(const PixelRect& screenRect) override;
-    void ShowPixels(const OwnWindow& window, const PixelRect& clientRect) override;
+    void ScreenAreaUncovered(const TRect& screenRect) override;
+    void ShowPixels(const OwnWindow& window, const TRect& clientRect) override;
     PixelPoint CursorPosition() override { return cursor_; }
 
     bool ForeignExists(HWND window) override { return FindForeignWindow(window) != nullptr; }
     HWND FindForeign(std::string_view className, std::string_view caption) override;
-    std::optional<PixelRect> ForeignRect(HWND window) override;
+    std::optional<TRect> ForeignRect(HWND window) override;
     std::string ForeignCaption(HWND window) override;
     bool ForeignEnabled(HWND window) override;
     bool EnableForeign(HWND window, bool enable) override;

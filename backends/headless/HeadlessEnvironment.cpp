@@ -1,6 +1,7 @@
 #include "backends/headless/HeadlessEnvironment.h"
 
 #include "backends/headless/ScreenRecorder.h"
+#include "platform/classes/Identifiers.h"
 #include "platform/seam/Messages.h"
 #include "platform/seam/Monitors.h"
 
@@ -40,12 +41,6 @@ std::vector<std::string> Split(std::string_view text, char separator) {
         }
     }
     return parts;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
 }
 
 // Reads one variable's parts and says which variable was wrong when they do not parse.
@@ -188,17 +183,17 @@ void ReadMonitors(const EnvironmentLookup& lookup, HeadlessOptions& options) {
             if (edges.size() != 4) r.Fail(fields[0]);
             std::int64_t side[4];
             for (int i = 0; i < 4; ++i) {
-                side[i] = r.Number(edges[static_cast<std::size_t>(i)], -kMaxScreenSide,
-                                   kMaxScreenSide);
+                side[i] =
+                    r.Number(edges[static_cast<std::size_t>(i)], -kMaxScreenSide, kMaxScreenSide);
             }
-            const PixelRect bounds{
+            const TRect bounds{
                 static_cast<std::int32_t>(side[0]), static_cast<std::int32_t>(side[1]),
                 static_cast<std::int32_t>(side[2]), static_cast<std::int32_t>(side[3])};
             if (bounds.Empty()) r.Fail(fields[0]);
             options.Monitors.push_back({bounds, fields.size() == 2, kDefaultDpi});
         }
         if (options.Monitors.empty()) r.Fail(r.Text());
-        const PixelRect desktop = DesktopBounds(options.Monitors);
+        const TRect desktop = DesktopBounds(options.Monitors);
         if (desktop.Width() > kMaxScreenSide || desktop.Height() > kMaxScreenSide) r.Fail(r.Text());
     }
     if (const Reader r(lookup, "TAVISTEL_HEADLESS_DPI"); r.Present()) {

@@ -11,7 +11,7 @@ std::uint32_t LayerPixel(const ScreenLayer& layer, std::int32_t x, std::int32_t 
 }
 
 // The layer pixels can only come from inside its own pixels.
-PixelRect Drawable(const ScreenLayer& layer) {
+TRect Drawable(const ScreenLayer& layer) {
     return layer.Visible.Intersect({layer.Origin.X, layer.Origin.Y,
                                     layer.Origin.X + layer.Pixels.Width,
                                     layer.Origin.Y + layer.Pixels.Height});
@@ -19,20 +19,20 @@ PixelRect Drawable(const ScreenLayer& layer) {
 
 } // namespace
 
-VirtualScreen::VirtualScreen(const PixelRect& bounds, std::uint32_t desktopColour)
+VirtualScreen::VirtualScreen(const TRect& bounds, std::uint32_t desktopColour)
     : bounds_(bounds), pixels_(bounds.Width(), bounds.Height(), desktopColour),
       desktopColour_(desktopColour) {}
 
 void VirtualScreen::Show(const std::vector<ScreenLayer>& frontToBack, std::size_t index,
-                         const PixelRect& area) {
+                         const TRect& area) {
     if (index >= frontToBack.size()) return;
     const ScreenLayer& layer = frontToBack[index];
-    const PixelRect target = area.Intersect(Drawable(layer)).Intersect(bounds_);
+    const TRect target = area.Intersect(Drawable(layer)).Intersect(bounds_);
     if (target.Empty()) return;
     ++updates_;
-    std::vector<PixelRect> covers;
+    std::vector<TRect> covers;
     for (std::size_t i = 0; i < index; ++i) {
-        const PixelRect cover = frontToBack[i].Visible.Intersect(target);
+        const TRect cover = frontToBack[i].Visible.Intersect(target);
         if (!cover.Empty()) covers.push_back(cover);
     }
     const PixelView screen = pixels_.View();
@@ -46,16 +46,15 @@ void VirtualScreen::Show(const std::vector<ScreenLayer>& frontToBack, std::size_
             continue;
         }
         for (std::int32_t x = target.Left; x < target.Right; ++x) {
-            const bool covered = std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) {
-                return c.Contains({x, y});
-            });
+            const bool covered = std::any_of(covers.begin(), covers.end(),
+                                             [&](const TRect& c) { return c.Contains(x, y); });
             if (!covered) row[x - bounds_.Left] = from[x - shift];
         }
     }
 }
 
-void VirtualScreen::Recompose(const std::vector<ScreenLayer>& frontToBack, const PixelRect& area) {
-    const PixelRect target = area.Intersect(bounds_);
+void VirtualScreen::Recompose(const std::vector<ScreenLayer>& frontToBack, const TRect& area) {
+    const TRect target = area.Intersect(bounds_);
     if (target.Empty()) return;
     const PixelView screen = pixels_.View();
     for (std::int32_t y = target.Top; y < target.Bottom; ++y) {
@@ -64,8 +63,8 @@ void VirtualScreen::Recompose(const std::vector<ScreenLayer>& frontToBack, const
             std::uint32_t& pixel = row[x - bounds_.Left];
             pixel = desktopColour_;
             for (const ScreenLayer& layer : frontToBack) {
-                if (!layer.Visible.Contains({x, y})) continue;
-                if (Drawable(layer).Contains({x, y})) pixel = LayerPixel(layer, x, y);
+                if (!layer.Visible.Contains(x, y)) continue;
+                if (Drawable(layer).Contains(x, y)) pixel = LayerPixel(layer, x, y);
                 break;
             }
         }

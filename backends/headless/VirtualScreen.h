@@ -13,7 +13,7 @@ namespace tav {
 // One window as the screen sees it: where it may show and where its pixels start.
 struct ScreenLayer {
     HWND Window = 0;
-    PixelRect Visible; // screen coordinates, already clipped to its parents
+    TRect Visible;     // screen coordinates, already clipped to its parents
     PixelPoint Origin; // screen position of the pixels' top-left corner
     ConstPixelView Pixels;
 };
@@ -22,10 +22,10 @@ class VirtualScreen {
 public:
     // `bounds`: the part of screen coordinates that it shows (every monitor); its top-left
     // corner may lie at negative coordinates.
-    VirtualScreen(const PixelRect& bounds, std::uint32_t desktopColour);
+    VirtualScreen(const TRect& bounds, std::uint32_t desktopColour);
 
     // Screen coordinates of the pixels' top-left corner and of the whole picture.
-    const PixelRect& Bounds() const { return bounds_; }
+    const TRect& Bounds() const { return bounds_; }
     // Pixel (0, 0) is the top-left corner of Bounds().
     const PixelBuffer& Pixels() const { return pixels_; }
     // The pixel at a point in screen coordinates, which must lie inside Bounds().
@@ -36,15 +36,14 @@ public:
     std::uint64_t Updates() const { return updates_; }
 
     // Shows `area` (screen coordinates) of layer `index` where no layer in front covers it.
-    void Show(const std::vector<ScreenLayer>& frontToBack, std::size_t index,
-              const PixelRect& area);
+    void Show(const std::vector<ScreenLayer>& frontToBack, std::size_t index, const TRect& area);
     // Repaints `area` from the layers (the desktop where none is), as after a window left it.
-    void Recompose(const std::vector<ScreenLayer>& frontToBack, const PixelRect& area);
+    void Recompose(const std::vector<ScreenLayer>& frontToBack, const TRect& area);
     // Copies over everything, clipped to the screen.
     void Copy(const ConstPixelView& pixels, std::int32_t x, std::int32_t y);
 
 private:
-    PixelRect bounds_;
+    TRect bounds_;
     PixelBuffer pixels_;
     std::uint32_t desktopColour_;
     std::uint64_t updates_ = 0;

@@ -57,8 +57,8 @@ PixelView DibStore::View() const {
     return {bits_, width_, height_, width_};
 }
 
-void DibStore::Fill(const PixelRect& rect, std::uint32_t colour) {
-    const PixelRect area = rect.Intersect({0, 0, width_, height_});
+void DibStore::Fill(const TRect& rect, std::uint32_t colour) {
+    const TRect area = rect.Intersect({0, 0, width_, height_});
     if (area.Empty()) return;
     ::GdiFlush();
     for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
@@ -67,8 +67,8 @@ void DibStore::Fill(const PixelRect& rect, std::uint32_t colour) {
     }
 }
 
-void DibStore::ShowOn(::HDC target, const PixelRect& rect) const {
-    const PixelRect area = rect.Intersect({0, 0, width_, height_});
+void DibStore::ShowOn(::HDC target, const TRect& rect) const {
+    const TRect area = rect.Intersect({0, 0, width_, height_});
     if (area.Empty() || target == nullptr) return;
     ::BitBlt(target, area.Left, area.Top, area.Width(), area.Height(), dc_, area.Left, area.Top,
              SRCCOPY);

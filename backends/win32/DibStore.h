@@ -20,9 +20,9 @@ public:
     // pixels at all.
     void Resize(std::int32_t width, std::int32_t height, std::uint32_t fill);
     PixelView View() const;
-    void Fill(const PixelRect& rect, std::uint32_t colour);
+    void Fill(const TRect& rect, std::uint32_t colour);
     // BitBlt of `rect` (store coordinates, clipped to the store) to the same place of `target`.
-    void ShowOn(::HDC target, const PixelRect& rect) const;
+    void ShowOn(::HDC target, const TRect& rect) const;
     // The memory device context that holds the store, for GDI drawing into it; GdiFlush
     // before the pixels are read (View does).
     ::HDC DC() const { return dc_; }

@@ -28,10 +28,10 @@ inline ::HKEY CurrentUserRoot() {
     return reinterpret_cast<::HKEY>(static_cast<::LONG_PTR>(static_cast<::LONG>(0x80000001u)));
 }
 
-inline PixelRect FromNative(const RECT& rect) {
+inline TRect FromNative(const RECT& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
-inline RECT ToNative(const PixelRect& rect) {
+inline RECT ToNative(const TRect& rect) {
     return {rect.Left, rect.Top, rect.Right, rect.Bottom};
 }
 

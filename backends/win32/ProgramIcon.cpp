@@ -91,7 +91,7 @@ IconImage ReadProgramIcon() {
     return image;
 }
 
-bool DrawProgramIconOn(::HDC dc, const PixelRect& where) {
+bool DrawProgramIconOn(::HDC dc, const TRect& where) {
     const ::HICON icon = ExtractProgramIcon();
     if (icon == nullptr) return false;
     const bool drawn = ::DrawIconEx(dc, where.Left, where.Top, icon, where.Width(), where.Height(),

@@ -10,6 +10,6 @@ namespace tav {
 // Empty when the program file has no icon.
 IconImage ReadProgramIcon();
 // Draws it stretched over `where` of `dc` with the normal flags; false when there is none.
-bool DrawProgramIconOn(::HDC dc, const PixelRect& where);
+bool DrawProgramIconOn(::HDC dc, const TRect& where);
 
 } // namespace tav

@@ -65,18 +65,18 @@ public:
     bool IsWindow(HWND window) override;
     bool ShowWindow(HWND window, int command) override;
     void UpdateWindow(HWND window) override;
-    void InvalidateRect(HWND window, std::optional<PixelRect> rect, bool erase) override;
+    void InvalidateRect(HWND window, std::optional<TRect> rect, bool erase) override;
     PaintInfo BeginPaint(HWND window) override;
     void EndPaint(HWND window, const PaintInfo& paint) override;
     LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     PixelView BackingStore(HWND window) override;
-    void Present(HWND window, const PixelRect& rect) override;
-    bool SetWindowBounds(HWND window, const PixelRect& bounds) override;
+    void Present(HWND window, const TRect& rect) override;
+    bool SetWindowBounds(HWND window, const TRect& bounds) override;
     bool SetTopMost(HWND window, bool topMost) override;
     bool SetWindowCaption(HWND window, std::string_view caption) override;
     std::string GetWindowCaption(HWND window) override;
-    std::optional<PixelRect> GetWindowRect(HWND window) override;
-    std::optional<PixelRect> GetClientRect(HWND window) override;
+    std::optional<TRect> GetWindowRect(HWND window) override;
+    std::optional<TRect> GetClientRect(HWND window) override;
     HWND FindTopLevelWindow(std::string_view className, std::string_view caption) override;
     HWND GetForegroundWindow() override;
     bool SetForegroundWindow(HWND window) override;
@@ -104,10 +104,10 @@ public:
     std::optional<std::string> ReadRegistryString(HKEY key, std::string_view name) override;
     void CloseKey(HKEY key) override;
     IconImage ProgramIcon() override;
-    bool DrawProgramIcon(HWND window, const PixelRect& where) override;
-    void DrawTextLine(const PixelView& target, const PixelRect& clip, std::int32_t x,
-                      std::int32_t y, std::string_view text, std::string_view fontName,
-                      std::int32_t pixelHeight, std::uint32_t colour) override;
+    bool DrawProgramIcon(HWND window, const TRect& where) override;
+    void DrawTextLine(const PixelView& target, const TRect& clip, std::int32_t x, std::int32_t y,
+                      std::string_view text, std::string_view fontName, std::int32_t pixelHeight,
+                      std::uint32_t colour) override;
     PixelSize MeasureTextLine(std::string_view text, std::string_view fontName,
                               std::int32_t pixelHeight) override;
     RawCommandLine CommandLine() override;

@@ -28,7 +28,7 @@ std::int32_t SystemDpi() {
     return dpi > 0 ? dpi : kDefaultDpi;
 }
 
-BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM list) {
+::BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, ::LPARAM list) {
     static const GetDpiForMonitorProc getDpi = FindGetDpiForMonitor();
     MONITORINFO info{};
     info.cbSize = sizeof(info);
@@ -49,7 +49,7 @@ BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM list) {
 
 std::vector<Monitor> Win32Backend::Monitors() {
     std::vector<Monitor> monitors;
-    ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<::LPARAM>(&monitors));
     if (monitors.empty()) return Backend::Monitors();
     KeepOnePrimary(monitors);
     return monitors;

@@ -181,7 +181,7 @@ IconImage Win32Backend::ProgramIcon() {
     return ReadProgramIcon();
 }
 
-bool Win32Backend::DrawProgramIcon(HWND window, const PixelRect& where) {
+bool Win32Backend::DrawProgramIcon(HWND window, const TRect& where) {
     Win32Window* own = Own(window);
     if (own == nullptr) return false;
     own->FitStore(Native(window));

@@ -63,10 +63,10 @@ PixelSize Win32Backend::MeasureTextLine(std::string_view text, std::string_view 
     return {size.cx, size.cy};
 }
 
-void Win32Backend::DrawTextLine(const PixelView& target, const PixelRect& clip, std::int32_t x,
+void Win32Backend::DrawTextLine(const PixelView& target, const TRect& clip, std::int32_t x,
                                 std::int32_t y, std::string_view text, std::string_view fontName,
                                 std::int32_t pixelHeight, std::uint32_t colour) {
-    const PixelRect area = clip.Intersect({0, 0, target.Width, target.Height});
+    const TRect area = clip.Intersect({0, 0, target.Width, target.Height});
     if (area.Empty() || text.empty()) return;
     if (!fonts_) fonts_ = std::make_unique<Win32Fonts>();
     const ::HFONT font = fonts_->Font(fontName, pixelHeight);

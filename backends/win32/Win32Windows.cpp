@@ -57,7 +57,7 @@ HWND Win32Backend::CreateWnd(const WindowParams& params) {
     state->Proc = params.Proc;
     state->Background = params.Background;
     creating_ = state;
-    const PixelRect& bounds = params.Bounds;
+    const TRect& bounds = params.Bounds;
     const ::HWND window =
         ::CreateWindowExW(params.ExStyle, Widen(className).c_str(), Widen(params.Caption).c_str(),
                           params.Style, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
@@ -84,8 +84,8 @@ void Win32Backend::UpdateWindow(HWND window) {
     RethrowPending();
 }
 
-void Win32Backend::InvalidateRect(HWND window, std::optional<PixelRect> rect, bool erase) {
-    const RECT area = ToNative(rect.value_or(PixelRect{}));
+void Win32Backend::InvalidateRect(HWND window, std::optional<TRect> rect, bool erase) {
+    const RECT area = ToNative(rect.value_or(TRect{}));
     ::InvalidateRect(Native(window), rect ? &area : nullptr, erase ? TRUE : FALSE);
 }
 
@@ -123,7 +123,7 @@ LRESULT Win32Backend::DefaultWindowProc(HWND window, UINT message, WPARAM wParam
             own->FitStore(Native(window));
             RECT box{};
             const PixelView store = own->Store.View();
-            PixelRect area{0, 0, store.Width, store.Height};
+            TRect area{0, 0, store.Width, store.Height};
             if (::GetClipBox(dc, &box) != ERROR) area = FromNative(box);
             own->Store.Fill(area, own->Background);
             own->Store.ShowOn(dc, area);
@@ -144,7 +144,7 @@ PixelView Win32Backend::BackingStore(HWND window) {
     return own->Store.View();
 }
 
-void Win32Backend::Present(HWND window, const PixelRect& rect) {
+void Win32Backend::Present(HWND window, const TRect& rect) {
     Win32Window* own = Own(window);
     if (own == nullptr) return;
     const ::HDC dc = ::GetDC(Native(window));
@@ -152,7 +152,7 @@ void Win32Backend::Present(HWND window, const PixelRect& rect) {
     ::ReleaseDC(Native(window), dc);
 }
 
-bool Win32Backend::SetWindowBounds(HWND window, const PixelRect& bounds) {
+bool Win32Backend::SetWindowBounds(HWND window, const TRect& bounds) {
     const bool moved =
         ::SetWindowPos(Native(window), nullptr, bounds.Left, bounds.Top, bounds.Width(),
                        bounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE) != 0;
@@ -177,13 +177,13 @@ std::string Win32Backend::GetWindowCaption(HWND window) {
     return Checked(Narrow(std::wstring_view(text.data(), static_cast<std::size_t>(got))));
 }
 
-std::optional<PixelRect> Win32Backend::GetWindowRect(HWND window) {
+std::optional<TRect> Win32Backend::GetWindowRect(HWND window) {
     RECT rect{};
     if (!::GetWindowRect(Native(window), &rect)) return std::nullopt;
     return FromNative(rect);
 }
 
-std::optional<PixelRect> Win32Backend::GetClientRect(HWND window) {
+std::optional<TRect> Win32Backend::GetClientRect(HWND window) {
     RECT rect{};
     if (!::GetClientRect(Native(window), &rect)) return std::nullopt;
     return FromNative(rect);

@@ -180,7 +180,7 @@ HWND X11Backend::AdoptNativeWindow(Window handle) {
     return trap.Failed() ? 0 : handle;
 }
 
-std::optional<PixelRect> X11Backend::AdoptedBounds(Window handle) {
+std::optional<TRect> X11Backend::AdoptedBounds(Window handle) {
     XErrorTrap trap(x_->Dpy);
     XWindowAttributes attributes{};
     Window child = 0;
@@ -190,7 +190,7 @@ std::optional<PixelRect> X11Backend::AdoptedBounds(Window handle) {
         XTranslateCoordinates(x_->Dpy, handle, x_->Root, 0, 0, &x, &y, &child) == 0 ||
         trap.Failed())
         return std::nullopt;
-    return PixelRect{x, y, x + attributes.width, y + attributes.height};
+    return TRect{x, y, x + attributes.width, y + attributes.height};
 }
 
 void X11Backend::SetNativeCaption(HWND handle, const std::string& caption) {
@@ -226,7 +226,7 @@ void X11Backend::NativeWindowChanged(const OwnWindow& window, WindowChange chang
         XUnmapWindow(d, window.Handle);
         break;
     case WindowChange::Moved: {
-        const PixelRect& b = window.Params.Bounds;
+        const TRect& b = window.Params.Bounds;
         XMoveResizeWindow(d, window.Handle, b.Left, b.Top, Extent(b.Width()), Extent(b.Height()));
         break;
     }
@@ -270,8 +270,8 @@ void X11Backend::DiscardExposures(HWND handle) {
 
 bool X11Backend::IsFullScreen(const OwnWindow& window) {
     if ((window.Params.Style & WS_CHILD) != 0 || !window.TopMost) return false;
-    const PixelRect desktop = DesktopBounds(Monitors());
-    const PixelRect& b = window.Params.Bounds;
+    const TRect desktop = DesktopBounds(Monitors());
+    const TRect& b = window.Params.Bounds;
     return b.Left <= desktop.Left && b.Top <= desktop.Top && b.Right >= desktop.Right &&
            b.Bottom >= desktop.Bottom;
 }
@@ -362,7 +362,7 @@ void X11Backend::NativeWindowDestroyed(const OwnWindow& window) {
     XFlush(x_->Dpy);
 }
 
-void X11Backend::ShowPixels(const OwnWindow& window, const PixelRect& clientRect) {
+void X11Backend::ShowPixels(const OwnWindow& window, const TRect& clientRect) {
     uploader_->Put(window.Handle, windowGc_, window.Store.View(), clientRect, clientRect.Left,
                    clientRect.Top);
     XFlush(x_->Dpy);
@@ -439,12 +439,12 @@ HWND X11Backend::GetDesktopWindow() {
 void X11Backend::CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) {
     // Into each of our windows under the area, past its backing store; the server clips each
     // to what of it shows, so a window of another program above ours keeps its pixels.
-    const PixelRect area{x, y, x + pixels.Width, y + pixels.Height};
+    const TRect area{x, y, x + pixels.Width, y + pixels.Height};
     for (const OwnWindow* window : Windows().FrontToBack()) {
         if (!Windows().Shown(*window)) continue;
-        const PixelRect part = area.Intersect(VisibleScreenRect(*window));
+        const TRect part = area.Intersect(VisibleScreenRect(*window));
         if (part.Empty()) continue;
-        const PixelRect client = ScreenClientRect(*window);
+        const TRect client = ScreenClientRect(*window);
         uploader_->Put(window->Handle, windowGc_, pixels, part.Offset(-x, -y),
                        part.Left - client.Left, part.Top - client.Top);
     }

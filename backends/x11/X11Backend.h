@@ -84,9 +84,9 @@ public:
     void CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) override;
     int ShowCursor(bool show) override;
     void SetEmptyCursor(bool empty) override;
-    void DrawTextLine(const PixelView& target, const PixelRect& clip, std::int32_t x,
-                      std::int32_t y, std::string_view text, std::string_view fontName,
-                      std::int32_t pixelHeight, std::uint32_t colour) override;
+    void DrawTextLine(const PixelView& target, const TRect& clip, std::int32_t x, std::int32_t y,
+                      std::string_view text, std::string_view fontName, std::int32_t pixelHeight,
+                      std::uint32_t colour) override;
     PixelSize MeasureTextLine(std::string_view text, std::string_view fontName,
                               std::int32_t pixelHeight) override;
     RawCommandLine CommandLine() override { return options_.CommandLine; }
@@ -98,13 +98,13 @@ protected:
     HWND NewNativeWindow(const OwnWindow& window) override;
     void NativeWindowChanged(const OwnWindow& window, WindowChange change) override;
     void NativeWindowDestroyed(const OwnWindow& window) override;
-    void ScreenAreaUncovered(const PixelRect&) override {} // the server exposes what was under
-    void ShowPixels(const OwnWindow& window, const PixelRect& clientRect) override;
+    void ScreenAreaUncovered(const TRect&) override {} // the server exposes what was under
+    void ShowPixels(const OwnWindow& window, const TRect& clientRect) override;
     PixelPoint CursorPosition() override { return pointer_; }
 
     bool ForeignExists(HWND window) override;
     HWND FindForeign(std::string_view className, std::string_view caption) override;
-    std::optional<PixelRect> ForeignRect(HWND window) override;
+    std::optional<TRect> ForeignRect(HWND window) override;
     std::string ForeignCaption(HWND window) override;
     bool ForeignEnabled(HWND window) override;
     bool EnableForeign(HWND window, bool enable) override;
@@ -115,7 +115,7 @@ private:
     // Starts to follow another program's window; 0 when it is gone or of another visual.
     HWND AdoptNativeWindow(unsigned long window);
     // An adopted window's client area on the screen; nullopt when it is gone.
-    std::optional<PixelRect> AdoptedBounds(unsigned long window);
+    std::optional<TRect> AdoptedBounds(unsigned long window);
     void SetNativeCaption(HWND window, const std::string& caption);
     void SelectInput(HWND window, bool enabled);
     unsigned long CurrentCursor() const;

@@ -196,7 +196,7 @@ void X11Backend::HandleEnter(const XEvent& event) {
 void X11Backend::HandleExpose(const XEvent& event) {
     const XExposeEvent& expose = event.xexpose;
     InvalidateRect(expose.window,
-                   PixelRect{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height},
+                   TRect{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height},
                    true);
 }
 
@@ -234,7 +234,7 @@ void X11Backend::HandleStructure(const XEvent& event) {
         }
         if (window == nullptr || (window->Params.Style & WS_CHILD) != 0) break;
         if (windowManager_ && configure.send_event == False) break;
-        PixelRect& bounds = window->Params.Bounds;
+        TRect& bounds = window->Params.Bounds;
         bounds = bounds.Offset(configure.x - bounds.Left, configure.y - bounds.Top);
         break;
     }

@@ -57,7 +57,7 @@ HWND X11Backend::FindForeign(std::string_view className, std::string_view captio
     return 0;
 }
 
-std::optional<PixelRect> X11Backend::ForeignRect(HWND handle) {
+std::optional<TRect> X11Backend::ForeignRect(HWND handle) {
     return x_->RootRect(handle);
 }
 

@@ -42,7 +42,7 @@ bool X11Backend::WindowManagerPlaces(const OwnWindow& window) {
 void X11Backend::SpanMonitors(const OwnWindow& window) {
     if (!windowManager_ || !IsFullScreen(window)) return;
     // Window managers number the monitors as Xinerama does.
-    const std::vector<PixelRect> screens = XineramaScreens(x_->Dpy);
+    const std::vector<TRect> screens = XineramaScreens(x_->Dpy);
     if (screens.size() < 2 || !WindowManagerSupports("_NET_WM_FULLSCREEN_MONITORS")) return;
     // The monitors whose edges are the desktop's.
     std::size_t top = 0;

@@ -50,9 +50,9 @@ ImageUploader::~ImageUploader() {
     ReleaseShared();
 }
 
-void ImageUploader::Put(Drawable target, GC gc, const ConstPixelView& source, const PixelRect& area,
+void ImageUploader::Put(Drawable target, GC gc, const ConstPixelView& source, const TRect& area,
                         int x, int y) {
-    PixelRect clipped = area.Intersect({0, 0, source.Width, source.Height});
+    TRect clipped = area.Intersect({0, 0, source.Width, source.Height});
     if (clipped.Empty()) return;
     x += clipped.Left - area.Left;
     y += clipped.Top - area.Top;
@@ -65,7 +65,7 @@ void ImageUploader::Put(Drawable target, GC gc, const ConstPixelView& source, co
 }
 
 void ImageUploader::PutShared(Drawable target, GC gc, const ConstPixelView& source,
-                              const PixelRect& area, int x, int y) {
+                              const TRect& area, int x, int y) {
     const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * 4;
     for (int row = 0; row < area.Height(); ++row)
         std::memcpy(shared_->data + std::ptrdiff_t{row} * shared_->bytes_per_line,
@@ -77,7 +77,7 @@ void ImageUploader::PutShared(Drawable target, GC gc, const ConstPixelView& sour
 }
 
 void ImageUploader::PutDirect(Drawable target, GC gc, const ConstPixelView& source,
-                              const PixelRect& area, int x, int y) {
+                              const TRect& area, int x, int y) {
     XImage image{};
     image.width = source.Width;
     image.height = source.Height;
@@ -100,7 +100,7 @@ void ImageUploader::PutDirect(Drawable target, GC gc, const ConstPixelView& sour
 }
 
 void ImageUploader::PutConverted(Drawable target, GC gc, const ConstPixelView& source,
-                                 const PixelRect& area, int x, int y) {
+                                 const TRect& area, int x, int y) {
     const Visual* v = x_.Vis;
     XImage* image = XCreateImage(x_.Dpy, x_.Vis, static_cast<unsigned>(x_.ColourDepth), ZPixmap, 0,
                                  nullptr, static_cast<unsigned>(area.Width()),

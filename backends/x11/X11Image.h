@@ -20,15 +20,14 @@ public:
 
     bool UsesSharedMemory() const { return shmAvailable_; }
     // Shows `area` of `source` (clipped to it) with its top-left at (x, y) on `target`.
-    void Put(Drawable target, GC gc, const ConstPixelView& source, const PixelRect& area, int x,
-             int y);
+    void Put(Drawable target, GC gc, const ConstPixelView& source, const TRect& area, int x, int y);
 
 private:
-    void PutShared(Drawable target, GC gc, const ConstPixelView& source, const PixelRect& area,
-                   int x, int y);
-    void PutDirect(Drawable target, GC gc, const ConstPixelView& source, const PixelRect& area,
-                   int x, int y);
-    void PutConverted(Drawable target, GC gc, const ConstPixelView& source, const PixelRect& area,
+    void PutShared(Drawable target, GC gc, const ConstPixelView& source, const TRect& area, int x,
+                   int y);
+    void PutDirect(Drawable target, GC gc, const ConstPixelView& source, const TRect& area, int x,
+                   int y);
+    void PutConverted(Drawable target, GC gc, const ConstPixelView& source, const TRect& area,
                       int x, int y);
     // A shared image of at least width x height; false when shared memory failed.
     bool EnsureShared(int width, int height);

@@ -37,7 +37,7 @@ std::vector<Monitor> RandrMonitors(Display* display, Window root) {
 
 } // namespace
 
-std::vector<PixelRect> XineramaScreens(Display* display) {
+std::vector<TRect> XineramaScreens(Display* display) {
     int eventBase = 0;
     int errorBase = 0;
     if (XineramaQueryExtension(display, &eventBase, &errorBase) == 0 ||
@@ -45,7 +45,7 @@ std::vector<PixelRect> XineramaScreens(Display* display) {
         return {};
     int count = 0;
     XineramaScreenInfo* found = XineramaQueryScreens(display, &count);
-    std::vector<PixelRect> screens;
+    std::vector<TRect> screens;
     for (int i = 0; i < count; ++i) {
         const XineramaScreenInfo& s = found[i];
         screens.push_back({s.x_org, s.y_org, s.x_org + s.width, s.y_org + s.height});
@@ -57,8 +57,7 @@ std::vector<PixelRect> XineramaScreens(Display* display) {
 std::vector<Monitor> QueryMonitors(Display* display, int screen) {
     std::vector<Monitor> monitors = RandrMonitors(display, XRootWindow(display, screen));
     if (monitors.empty())
-        for (const PixelRect& bounds : XineramaScreens(display))
-            monitors.push_back({bounds, false, 0});
+        for (const TRect& bounds : XineramaScreens(display)) monitors.push_back({bounds, false, 0});
     if (monitors.empty())
         monitors.push_back(
             {{0, 0, XDisplayWidth(display, screen), XDisplayHeight(display, screen)}, true, 0});

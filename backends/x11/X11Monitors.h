@@ -17,7 +17,7 @@ std::vector<Monitor> QueryMonitors(_XDisplay* display, int screen);
 
 // Xinerama's screens in its order, the one that window managers number monitors by; empty
 // when the server does not have it active.
-std::vector<PixelRect> XineramaScreens(_XDisplay* display);
+std::vector<TRect> XineramaScreens(_XDisplay* display);
 
 // Xft.dpi in a resource manager string ("Xft.dpi:\t192\n..."), to the nearest whole number;
 // 96 when it is missing, not a number or not positive.

@@ -55,7 +55,7 @@ X11Peer::~X11Peer() {
 }
 
 HWND X11Peer::CreateWindow(std::string_view className, std::string_view caption,
-                           const PixelRect& bounds, bool framed) {
+                           const TRect& bounds, bool framed) {
     Display* d = x_->Dpy;
     Window parent = x_->Root;
     PixelPoint at{bounds.Left, bounds.Top};
@@ -91,7 +91,7 @@ void X11Peer::DestroyWindow(HWND window) {
     XSync(x_->Dpy, False);
 }
 
-void X11Peer::MoveWindow(HWND window, const PixelRect& bounds) {
+void X11Peer::MoveWindow(HWND window, const TRect& bounds) {
     XMoveResizeWindow(x_->Dpy, window, bounds.Left, bounds.Top,
                       static_cast<unsigned>(std::max(bounds.Width(), 1)),
                       static_cast<unsigned>(std::max(bounds.Height(), 1)));

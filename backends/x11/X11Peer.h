@@ -37,11 +37,11 @@ public:
 
     // A mapped top-level window with WM_CLASS `className` and WM_NAME `caption`; `framed`
     // puts it inside a frame window and marks it with WM_STATE, as a window manager does.
-    HWND CreateWindow(std::string_view className, std::string_view caption, const PixelRect& bounds,
+    HWND CreateWindow(std::string_view className, std::string_view caption, const TRect& bounds,
                       bool framed = false);
     void DestroyWindow(HWND window);
     // Moves and resizes a window of this program; `bounds` is in its parent's coordinates.
-    void MoveWindow(HWND window, const PixelRect& bounds);
+    void MoveWindow(HWND window, const TRect& bounds);
     // Fills a window of this program with one colour (0x00RRGGBB) and keeps it so.
     void FillWindow(HWND window, std::uint32_t colour);
     // Paints any window with its background again, as the server does where it is exposed.

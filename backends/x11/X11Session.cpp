@@ -106,7 +106,7 @@ bool X11Session::Exists(Window window) {
     return status != 0 && !trap.Failed();
 }
 
-std::optional<PixelRect> X11Session::RootRect(Window window) {
+std::optional<TRect> X11Session::RootRect(Window window) {
     if (!Exists(window)) return std::nullopt;
     XWindowAttributes attributes;
     Window child = 0;
@@ -120,7 +120,7 @@ std::optional<PixelRect> X11Session::RootRect(Window window) {
     x -= attributes.border_width;
     y -= attributes.border_width;
     const int b = 2 * attributes.border_width;
-    return PixelRect{x, y, x + attributes.width + b, y + attributes.height + b};
+    return TRect{x, y, x + attributes.width + b, y + attributes.height + b};
 }
 
 std::vector<Window> X11Session::Children(Window window) {

@@ -52,7 +52,7 @@ public:
 
     bool Exists(Window window);
     // The outer rectangle in root coordinates; nullopt when the window does not exist.
-    std::optional<PixelRect> RootRect(Window window);
+    std::optional<TRect> RootRect(Window window);
     std::vector<Window> Children(Window window);
     Window ParentOf(Window window);
 

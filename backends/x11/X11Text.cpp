@@ -118,12 +118,12 @@ PixelSize X11Text::Measure(std::string_view text, std::string_view fontName,
     return {width, font->ascent + font->descent};
 }
 
-void X11Text::Draw(const PixelView& target, const PixelRect& clip, std::int32_t x, std::int32_t y,
+void X11Text::Draw(const PixelView& target, const TRect& clip, std::int32_t x, std::int32_t y,
                    std::string_view text, std::string_view fontName, std::int32_t pixelHeight,
                    std::uint32_t colour) {
     XftFont* font = Font(fontName, pixelHeight);
     if (font == nullptr) return;
-    const PixelRect area = clip.Intersect({0, 0, target.Width, target.Height});
+    const TRect area = clip.Intersect({0, 0, target.Width, target.Height});
     if (area.Empty()) return;
     const LockedFace face(font);
     if (face.Get() == nullptr) return;
@@ -160,7 +160,7 @@ void X11Text::Draw(const PixelView& target, const PixelRect& clip, std::int32_t 
 
 // --- The backend's text calls -------------------------------------------------------------------
 
-void X11Backend::DrawTextLine(const PixelView& target, const PixelRect& clip, std::int32_t x,
+void X11Backend::DrawTextLine(const PixelView& target, const TRect& clip, std::int32_t x,
                               std::int32_t y, std::string_view text, std::string_view fontName,
                               std::int32_t pixelHeight, std::uint32_t colour) {
     text_->Draw(target, clip, x, y, text, fontName, pixelHeight, colour);

@@ -28,7 +28,7 @@ public:
     // The family that a font name is drawn with; empty when no font can be had.
     std::string FamilyOf(std::string_view fontName, std::int32_t pixelHeight);
     PixelSize Measure(std::string_view text, std::string_view fontName, std::int32_t pixelHeight);
-    void Draw(const PixelView& target, const PixelRect& clip, std::int32_t x, std::int32_t y,
+    void Draw(const PixelView& target, const TRect& clip, std::int32_t x, std::int32_t y,
               std::string_view text, std::string_view fontName, std::int32_t pixelHeight,
               std::uint32_t colour);
 

@@ -2,6 +2,7 @@
 // without regard to the case of the letters a to z.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tav {
@@ -14,6 +15,15 @@ constexpr bool SameText(std::string_view A, std::string_view B) {
         if (a != b) return false;
     }
     return true;
+}
+
+// Text with the letters A to Z made lower case, for names and keywords compared or stored
+// without regard to case; other bytes stay as they are.
+inline std::string Lower(std::string_view Text) {
+    std::string lower(Text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return lower;
 }
 
 // A letter or underscore, then letters, digits and underscores; with AllowDots, several such

@@ -21,10 +21,6 @@ constexpr std::string_view kBorderIconNames[] = {"biSystemMenu", "biMinimize", "
 constexpr std::string_view kFormStyleNames[] = {"fsNormal", "fsStayOnTop"};
 constexpr std::string_view kPositionNames[] = {"poDesigned", "poScreenCenter"};
 
-PixelRect ToPixelRect(const TRect& R) {
-    return {R.Left, R.Top, R.Right, R.Bottom};
-}
-
 } // namespace
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
@@ -352,7 +348,7 @@ void TForm::Invalidate() {
 }
 
 void TForm::InvalidateArea(const TRect& Area) {
-    if (handle_ != 0) System().InvalidateRect(handle_, ToPixelRect(Area), true);
+    if (handle_ != 0) System().InvalidateRect(handle_, Area, true);
 }
 
 TCanvas& TForm::Canvas() {
@@ -408,7 +404,7 @@ void TForm::StoreChanged(const TRect& Area) {
         IntersectRect(shown, Area, Rect(0, 0, store_.Width(), store_.Height()));
     else
         shown = CopyStore(system.BackingStore(handle_), Area);
-    if (!IsRectEmpty(shown)) system.Present(handle_, ToPixelRect(shown));
+    if (!IsRectEmpty(shown)) system.Present(handle_, shown);
 }
 
 TForm::TUpdateBatch::~TUpdateBatch() {

@@ -7,12 +7,8 @@ namespace tav {
 
 namespace {
 
-TRect FromPixelRect(const PixelRect& R) {
-    return Rect(R.Left, R.Top, R.Right, R.Bottom);
-}
-
 TMonitor FromSeam(const Monitor& monitor) {
-    return {FromPixelRect(monitor.Bounds), monitor.Primary, monitor.Dpi};
+    return {monitor.Bounds, monitor.Primary, monitor.Dpi};
 }
 
 } // namespace
@@ -42,7 +38,7 @@ TMonitor TScreen::MonitorOf(const TRect& R) const {
 }
 
 TRect TScreen::DesktopRect() const {
-    return FromPixelRect(DesktopBounds(system_.Monitors()));
+    return DesktopBounds(system_.Monitors());
 }
 
 void TScreen::SetCursor(TCursor Value) {

@@ -1,6 +1,6 @@
-// Rectangles of the platform: Left, Top, Right, Bottom as signed 32-bit numbers, right and
-// bottom exclusive. A rectangle is empty when its right is not greater than its left or its
-// bottom not greater than its top.
+// The one rectangle of the platform, for the graphics layer and the seam alike: Left, Top,
+// Right, Bottom as signed 32-bit numbers, right and bottom exclusive. A rectangle is empty when
+// its right is not greater than its left or its bottom not greater than its top.
 #pragma once
 
 #include <algorithm>
@@ -14,9 +14,30 @@ struct TRect {
     std::int32_t Right = 0;
     std::int32_t Bottom = 0;
 
-    // Saturated: a rectangle from -2^31 to 2^31 - 1 is 2^31 - 1 wide.
+    // Saturated: a rectangle from -2^31 to 2^31 - 1 (another program's window can claim one)
+    // is 2^31 - 1 wide.
     std::int32_t Width() const { return Span(Left, Right); }
     std::int32_t Height() const { return Span(Top, Bottom); }
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    bool Contains(std::int32_t X, std::int32_t Y) const {
+        return X >= Left && X < Right && Y >= Top && Y < Bottom;
+    }
+    // The common part; (0, 0, 0, 0) when there is none.
+    TRect Intersect(const TRect& Other) const {
+        const TRect r{std::max(Left, Other.Left), std::max(Top, Other.Top),
+                      std::min(Right, Other.Right), std::min(Bottom, Other.Bottom)};
+        return r.Empty() ? TRect{} : r;
+    }
+    // The smallest rectangle that holds both; an empty side does not count.
+    TRect Union(const TRect& Other) const {
+        if (Empty()) return Other;
+        if (Other.Empty()) return *this;
+        return {std::min(Left, Other.Left), std::min(Top, Other.Top), std::max(Right, Other.Right),
+                std::max(Bottom, Other.Bottom)};
+    }
+    TRect Offset(std::int32_t Dx, std::int32_t Dy) const {
+        return {Left + Dx, Top + Dy, Right + Dx, Bottom + Dy};
+    }
 
     friend bool operator==(const TRect&, const TRect&) = default;
 
@@ -31,14 +52,25 @@ inline TRect Rect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::
     return TRect{Left, Top, Right, Bottom};
 }
 
-bool IsRectEmpty(const TRect& R);
+// The platform's procedural forms of the same, inline because drawing asks them for every copy.
+
+inline bool IsRectEmpty(const TRect& R) {
+    return R.Empty();
+}
 
 // Dest := the common part of A and B; an empty result is stored as (0, 0, 0, 0) and gives
 // false.
-bool IntersectRect(TRect& Dest, const TRect& A, const TRect& B);
+inline bool IntersectRect(TRect& Dest, const TRect& A, const TRect& B) {
+    Dest = A.Intersect(B);
+    return !Dest.Empty();
+}
 
 // Dest := the smallest rectangle containing A and B. An empty rectangle adds nothing; when both
 // are empty, Dest is (0, 0, 0, 0) and the result false.
-bool UnionRect(TRect& Dest, const TRect& A, const TRect& B);
+inline bool UnionRect(TRect& Dest, const TRect& A, const TRect& B) {
+    Dest = A.Union(B);
+    if (Dest.Empty()) Dest = TRect{};
+    return !Dest.Empty();
+}
 
 } // namespace tav

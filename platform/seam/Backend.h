@@ -102,7 +102,7 @@ public:
     // Paints at once when the window has an invalid area (sends WM_PAINT).
     virtual void UpdateWindow(HWND window) = 0;
     // Marks `rect` (nullopt: the whole client area) as needing paint.
-    virtual void InvalidateRect(HWND window, std::optional<PixelRect> rect, bool erase) = 0;
+    virtual void InvalidateRect(HWND window, std::optional<TRect> rect, bool erase) = 0;
     // Starts painting: validates the invalid area, sends WM_ERASEBKGND first when it is to
     // be erased, and hands out the backing store with the area to paint.
     virtual PaintInfo BeginPaint(HWND window) = 0;
@@ -119,17 +119,17 @@ public:
     // anew keeps the top-left pixels of the old one.
     virtual PixelView BackingStore(HWND window) = 0;
     // Shows `rect` of the backing store (client coordinates) on the screen in one update.
-    virtual void Present(HWND window, const PixelRect& rect) = 0;
+    virtual void Present(HWND window, const TRect& rect) = 0;
     // Moves and resizes; a child's bounds are relative to its parent's client area.
-    virtual bool SetWindowBounds(HWND window, const PixelRect& bounds) = 0;
+    virtual bool SetWindowBounds(HWND window, const TRect& bounds) = 0;
     // Puts the window above all windows that are not top-most, or takes it out of that layer.
     virtual bool SetTopMost(HWND window, bool topMost) = 0;
     virtual bool SetWindowCaption(HWND window, std::string_view caption) = 0;
     virtual std::string GetWindowCaption(HWND window) = 0;
     // Screen coordinates of the outer rectangle.
-    virtual std::optional<PixelRect> GetWindowRect(HWND window) = 0;
+    virtual std::optional<TRect> GetWindowRect(HWND window) = 0;
     // (0, 0, client width, client height).
-    virtual std::optional<PixelRect> GetClientRect(HWND window) = 0;
+    virtual std::optional<TRect> GetClientRect(HWND window) = 0;
     // A top-level window by class and caption, compared without regard to case; an empty
     // class matches any class. 0 when there is none.
     virtual HWND FindTopLevelWindow(std::string_view className, std::string_view caption) = 0;
@@ -185,7 +185,7 @@ public:
     // at (x, y) of `target`, clipped to `clip`; `pixelHeight` is the characters' height
     // without the font's internal leading, `colour` 0x00RRGGBB. A backend without a font
     // rasteriser draws nothing.
-    virtual void DrawTextLine(const PixelView& /*target*/, const PixelRect& /*clip*/,
+    virtual void DrawTextLine(const PixelView& /*target*/, const TRect& /*clip*/,
                               std::int32_t /*x*/, std::int32_t /*y*/, std::string_view /*text*/,
                               std::string_view /*fontName*/, std::int32_t /*pixelHeight*/,
                               std::uint32_t /*colour*/) {}
@@ -230,7 +230,7 @@ public:
     // Draws the program's icon stretched over `where` (client coordinates) of one of our
     // windows' backing store, as the system draws icons (IconDrawing.h); false when the system
     // has no icon for the program. By default ProgramIcon drawn with DrawIconImage.
-    virtual bool DrawProgramIcon(HWND window, const PixelRect& where);
+    virtual bool DrawProgramIcon(HWND window, const TRect& where);
     virtual RawCommandLine CommandLine() = 0;
 };
 

@@ -29,12 +29,12 @@ std::uint32_t Blend(std::uint32_t ground, std::uint32_t pixel) {
 
 } // namespace
 
-void DrawIconImage(const IconImage& icon, const PixelView& target, const PixelRect& where) {
+void DrawIconImage(const IconImage& icon, const PixelView& target, const TRect& where) {
     const std::size_t count = static_cast<std::size_t>(std::max(icon.Width, 0)) *
                               static_cast<std::size_t>(std::max(icon.Height, 0));
     if (count == 0 || icon.Pixels.size() != count || icon.Mask.size() != count || where.Empty())
         return;
-    const PixelRect visible = where.Intersect({0, 0, target.Width, target.Height});
+    const TRect visible = where.Intersect({0, 0, target.Width, target.Height});
     if (visible.Empty()) return;
     const bool blended = HasAlpha(icon);
     const std::int64_t width = std::int64_t{where.Right} - where.Left;
@@ -58,7 +58,7 @@ void DrawIconImage(const IconImage& icon, const PixelView& target, const PixelRe
     }
 }
 
-bool Backend::DrawProgramIcon(HWND window, const PixelRect& where) {
+bool Backend::DrawProgramIcon(HWND window, const TRect& where) {
     const IconImage icon = ProgramIcon();
     const PixelView store = BackingStore(window);
     if (icon.Pixels.empty() || store.Pixels == nullptr) return false;

@@ -10,6 +10,6 @@ namespace tav {
 
 // Draws `icon` stretched over `where` of `target` (the nearest icon pixel for each target
 // pixel), clipped to the target. An empty icon or area draws nothing.
-void DrawIconImage(const IconImage& icon, const PixelView& target, const PixelRect& where);
+void DrawIconImage(const IconImage& icon, const PixelView& target, const TRect& where);
 
 } // namespace tav

@@ -11,8 +11,8 @@ std::vector<Monitor> Backend::Monitors() {
     return {Monitor{{0, 0, size.Width, size.Height}, true, kDefaultDpi}};
 }
 
-PixelRect DesktopBounds(const std::vector<Monitor>& monitors) {
-    PixelRect desktop;
+TRect DesktopBounds(const std::vector<Monitor>& monitors) {
+    TRect desktop;
     for (const Monitor& monitor : monitors) desktop = desktop.Union(monitor.Bounds);
     return desktop;
 }
@@ -23,11 +23,11 @@ const Monitor& PrimaryOf(const std::vector<Monitor>& monitors) {
     return primary != monitors.end() ? *primary : monitors.front();
 }
 
-const Monitor& MonitorOf(const std::vector<Monitor>& monitors, const PixelRect& area) {
+const Monitor& MonitorOf(const std::vector<Monitor>& monitors, const TRect& area) {
     const Monitor* best = &PrimaryOf(monitors);
     std::int64_t bestArea = 0;
     for (const Monitor& monitor : monitors) {
-        const PixelRect common = monitor.Bounds.Intersect(area);
+        const TRect common = monitor.Bounds.Intersect(area);
         const std::int64_t size =
             common.Empty() ? 0 : std::int64_t{common.Width()} * common.Height();
         if (size > bestArea) {

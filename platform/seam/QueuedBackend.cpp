@@ -1,21 +1,14 @@
 #include "platform/seam/QueuedBackend.h"
 
+#include "platform/classes/Identifiers.h"
 #include "platform/seam/KeyboardLayout.h"
 #include "platform/seam/Messages.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace tav {
 
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 bool IsKeyDown(UINT message) {
     return message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
@@ -155,7 +148,7 @@ HWND QueuedBackend::CreateWnd(const WindowParams& params) {
 
 HWND QueuedBackend::Adopt(const WindowParams& params) {
     if (windows_.Find(params.Adopt) != nullptr || !ForeignExists(params.Adopt)) return 0;
-    const std::optional<PixelRect> bounds = ForeignRect(params.Adopt);
+    const std::optional<TRect> bounds = ForeignRect(params.Adopt);
     if (!bounds) return 0;
     auto window = std::make_shared<OwnWindow>();
     window->Params = params;
@@ -192,7 +185,7 @@ bool QueuedBackend::DestroyWindow(HWND handle) {
     SendMsg(handle, WM_DESTROY, 0, 0);
     const OwnWindow* window = windows_.Find(handle);
     if (window == nullptr) return true; // destroyed again from its own WM_DESTROY
-    const PixelRect uncovered = windows_.Shown(*window) ? VisibleScreenRect(*window) : PixelRect{};
+    const TRect uncovered = windows_.Shown(*window) ? VisibleScreenRect(*window) : TRect{};
     for (const auto& removed : windows_.Remove(handle)) {
         timers_.KillAllOf(removed->Handle);
         queue_.Forget(removed->Handle);
@@ -212,8 +205,7 @@ bool QueuedBackend::ShowWindow(HWND handle, int command) {
     const bool wasVisible = window->Visible;
     const bool show = command != SW_HIDE;
     if (show == wasVisible) return wasVisible;
-    const PixelRect wasOnScreen =
-        windows_.Shown(*window) ? VisibleScreenRect(*window) : PixelRect{};
+    const TRect wasOnScreen = windows_.Shown(*window) ? VisibleScreenRect(*window) : TRect{};
     window->Visible = show;
     if (show) InvalidateRect(handle, std::nullopt, true);
     // An adopted window shows as its owner says; we only start or stop drawing into it.
@@ -229,11 +221,11 @@ void QueuedBackend::UpdateWindow(HWND handle) {
         SendMsg(handle, WM_PAINT, 0, 0);
 }
 
-void QueuedBackend::InvalidateRect(HWND handle, std::optional<PixelRect> rect, bool erase) {
+void QueuedBackend::InvalidateRect(HWND handle, std::optional<TRect> rect, bool erase) {
     OwnWindow* window = windows_.Find(handle);
     if (window == nullptr) return;
-    const PixelRect client{0, 0, window->Store.Width(), window->Store.Height()};
-    const PixelRect area = rect ? rect->Intersect(client) : client;
+    const TRect client{0, 0, window->Store.Width(), window->Store.Height()};
+    const TRect area = rect ? rect->Intersect(client) : client;
     if (area.Empty()) return;
     window->Invalid = window->Invalid.Union(area);
     window->EraseNeeded = window->EraseNeeded || erase;
@@ -242,7 +234,7 @@ void QueuedBackend::InvalidateRect(HWND handle, std::optional<PixelRect> rect, b
 PaintInfo QueuedBackend::BeginPaint(HWND handle) {
     OwnWindow* window = windows_.Find(handle);
     if (window == nullptr) return PaintInfo{{}, {}, false};
-    const PixelRect dirty = window->Invalid;
+    const TRect dirty = window->Invalid;
     window->Invalid = {};
     bool eraseNeeded = false;
     if (window->EraseNeeded) {
@@ -300,31 +292,31 @@ PixelView QueuedBackend::BackingStore(HWND handle) {
     return window == nullptr ? PixelView{} : window->Store.View();
 }
 
-void QueuedBackend::Present(HWND handle, const PixelRect& rect) {
+void QueuedBackend::Present(HWND handle, const TRect& rect) {
     const OwnWindow* window = windows_.Find(handle);
     if (window == nullptr || !windows_.Shown(*window)) return;
-    const PixelRect area = rect.Intersect({0, 0, window->Store.Width(), window->Store.Height()});
+    const TRect area = rect.Intersect({0, 0, window->Store.Width(), window->Store.Height()});
     if (!area.Empty()) ShowPixels(*window, area);
 }
 
-bool QueuedBackend::SetWindowBounds(HWND handle, const PixelRect& bounds) {
+bool QueuedBackend::SetWindowBounds(HWND handle, const TRect& bounds) {
     OwnWindow* window = windows_.Find(handle);
     if (window == nullptr || window->Adopted) return false; // its owner places it
     ChangeBounds(*window, bounds);
     return true;
 }
 
-void QueuedBackend::AdoptedWindowMoved(HWND handle, const PixelRect& bounds) {
+void QueuedBackend::AdoptedWindowMoved(HWND handle, const TRect& bounds) {
     OwnWindow* window = windows_.Find(handle);
     if (window != nullptr && window->Adopted && window->Params.Bounds != bounds)
         ChangeBounds(*window, bounds);
 }
 
-void QueuedBackend::ChangeBounds(OwnWindow& window, const PixelRect& bounds) {
+void QueuedBackend::ChangeBounds(OwnWindow& window, const TRect& bounds) {
     const HWND handle = window.Handle;
     const PixelSize oldSize = window.ClientSize();
-    const PixelRect wasOnScreen = windows_.Shown(window) ? VisibleScreenRect(window) : PixelRect{};
-    const PixelRect fitted = FitToStore(bounds);
+    const TRect wasOnScreen = windows_.Shown(window) ? VisibleScreenRect(window) : TRect{};
+    const TRect fitted = FitToStore(bounds);
     window.Params.Bounds = fitted;
     window.Store.Resize(fitted.Width(), fitted.Height(), window.Params.Background);
     if (!window.Adopted) NativeWindowChanged(window, WindowChange::Moved);
@@ -354,21 +346,21 @@ std::string QueuedBackend::GetWindowCaption(HWND handle) {
     return ForeignExists(handle) ? ForeignCaption(handle) : std::string();
 }
 
-std::optional<PixelRect> QueuedBackend::ParentScreenOrigin(const OwnWindow& window) {
-    if ((window.Params.Style & WS_CHILD) == 0) return PixelRect{};
+std::optional<TRect> QueuedBackend::ParentScreenOrigin(const OwnWindow& window) {
+    if ((window.Params.Style & WS_CHILD) == 0) return TRect{};
     if (const OwnWindow* parent = windows_.Find(window.Params.Parent))
         return ScreenClientRect(*parent);
     return ForeignRect(window.Params.Parent);
 }
 
-PixelRect QueuedBackend::ScreenClientRect(const OwnWindow& window) {
+TRect QueuedBackend::ScreenClientRect(const OwnWindow& window) {
     const auto origin = ParentScreenOrigin(window);
     if (!origin) return {};
     return window.Params.Bounds.Offset(origin->Left, origin->Top);
 }
 
-PixelRect QueuedBackend::VisibleScreenRect(const OwnWindow& window) {
-    PixelRect visible = ScreenClientRect(window);
+TRect QueuedBackend::VisibleScreenRect(const OwnWindow& window) {
+    TRect visible = ScreenClientRect(window);
     if ((window.Params.Style & WS_CHILD) == 0) return visible;
     if (const OwnWindow* parent = windows_.Find(window.Params.Parent))
         return visible.Intersect(VisibleScreenRect(*parent));
@@ -376,16 +368,16 @@ PixelRect QueuedBackend::VisibleScreenRect(const OwnWindow& window) {
     return {};
 }
 
-std::optional<PixelRect> QueuedBackend::GetWindowRect(HWND handle) {
+std::optional<TRect> QueuedBackend::GetWindowRect(HWND handle) {
     if (const OwnWindow* window = windows_.Find(handle)) return ScreenClientRect(*window);
     return ForeignExists(handle) ? ForeignRect(handle) : std::nullopt;
 }
 
-std::optional<PixelRect> QueuedBackend::GetClientRect(HWND handle) {
+std::optional<TRect> QueuedBackend::GetClientRect(HWND handle) {
     if (const OwnWindow* window = windows_.Find(handle))
-        return PixelRect{0, 0, window->Store.Width(), window->Store.Height()};
+        return TRect{0, 0, window->Store.Width(), window->Store.Height()};
     if (auto rect = ForeignExists(handle) ? ForeignRect(handle) : std::nullopt)
-        return PixelRect{0, 0, rect->Width(), rect->Height()};
+        return TRect{0, 0, rect->Width(), rect->Height()};
     return std::nullopt;
 }
 

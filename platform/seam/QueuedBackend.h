@@ -33,18 +33,18 @@ public:
     bool IsWindow(HWND window) override;
     bool ShowWindow(HWND window, int command) override;
     void UpdateWindow(HWND window) override;
-    void InvalidateRect(HWND window, std::optional<PixelRect> rect, bool erase) override;
+    void InvalidateRect(HWND window, std::optional<TRect> rect, bool erase) override;
     PaintInfo BeginPaint(HWND window) override;
     void EndPaint(HWND window, const PaintInfo& paint) override;
     LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     PixelView BackingStore(HWND window) override;
-    void Present(HWND window, const PixelRect& rect) override;
-    bool SetWindowBounds(HWND window, const PixelRect& bounds) override;
+    void Present(HWND window, const TRect& rect) override;
+    bool SetWindowBounds(HWND window, const TRect& bounds) override;
     bool SetTopMost(HWND window, bool topMost) override;
     bool SetWindowCaption(HWND window, std::string_view caption) override;
     std::string GetWindowCaption(HWND window) override;
-    std::optional<PixelRect> GetWindowRect(HWND window) override;
-    std::optional<PixelRect> GetClientRect(HWND window) override;
+    std::optional<TRect> GetWindowRect(HWND window) override;
+    std::optional<TRect> GetClientRect(HWND window) override;
     HWND FindTopLevelWindow(std::string_view className, std::string_view caption) override;
     bool EnableWindow(HWND window, bool enable) override;
     bool IsWindowEnabled(HWND window) override;
@@ -74,9 +74,9 @@ protected:
     // is only let go.
     virtual void NativeWindowDestroyed(const OwnWindow& window) = 0;
     // A window no longer covers this part of the screen (hidden, moved or destroyed).
-    virtual void ScreenAreaUncovered(const PixelRect& screenRect) = 0;
+    virtual void ScreenAreaUncovered(const TRect& screenRect) = 0;
     // Shows `clientRect` (already clipped to the client area) of the window's backing store.
-    virtual void ShowPixels(const OwnWindow& window, const PixelRect& clientRect) = 0;
+    virtual void ShowPixels(const OwnWindow& window, const TRect& clientRect) = 0;
     virtual PixelPoint CursorPosition() = 0;
 
     // Other programs' windows; by default there are none.
@@ -84,7 +84,7 @@ protected:
     virtual HWND FindForeign(std::string_view /*className*/, std::string_view /*caption*/) {
         return 0;
     }
-    virtual std::optional<PixelRect> ForeignRect(HWND) { return std::nullopt; }
+    virtual std::optional<TRect> ForeignRect(HWND) { return std::nullopt; }
     virtual std::string ForeignCaption(HWND) { return {}; }
     virtual bool ForeignEnabled(HWND) { return false; }
     // Returns whether it was disabled before.
@@ -100,12 +100,12 @@ protected:
     void BringToFront(HWND window) { windows_.BringToFront(window); }
     // The owner of an adopted window gave it these bounds (screen coordinates): the store
     // follows, and a new size comes to its procedure as WM_SIZE.
-    void AdoptedWindowMoved(HWND window, const PixelRect& bounds);
+    void AdoptedWindowMoved(HWND window, const TRect& bounds);
     // The client area of one of our windows in screen coordinates, and the part of the screen
     // where it can show (inside every parent of ours); empty while another program's parent
     // window is gone.
-    PixelRect ScreenClientRect(const OwnWindow& window);
-    PixelRect VisibleScreenRect(const OwnWindow& window);
+    TRect ScreenClientRect(const OwnWindow& window);
+    TRect VisibleScreenRect(const OwnWindow& window);
     bool HasMessage();
     // The window itself, or the outermost parent of ours that holds it.
     HWND TopLevelOf(HWND window) const;
@@ -113,10 +113,10 @@ protected:
 private:
     HWND Adopt(const WindowParams& params);
     HWND AddWindow(std::shared_ptr<OwnWindow> window);
-    void ChangeBounds(OwnWindow& window, const PixelRect& bounds);
+    void ChangeBounds(OwnWindow& window, const TRect& bounds);
     bool NextMessage(TMsg& msg, bool remove);
     TMsg Stamp(TMsg msg);
-    std::optional<PixelRect> ParentScreenOrigin(const OwnWindow& window);
+    std::optional<TRect> ParentScreenOrigin(const OwnWindow& window);
 
     MessageQueue queue_;
     TimerList timers_;

@@ -5,19 +5,6 @@
 
 namespace tav {
 
-PixelRect PixelRect::Intersect(const PixelRect& other) const {
-    PixelRect r{std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),
-                std::min(Bottom, other.Bottom)};
-    return r.Empty() ? PixelRect{} : r;
-}
-
-PixelRect PixelRect::Union(const PixelRect& other) const {
-    if (Empty()) return other;
-    if (other.Empty()) return *this;
-    return {std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
-            std::max(Bottom, other.Bottom)};
-}
-
 PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, std::uint32_t fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
@@ -28,8 +15,8 @@ void PixelBuffer::Resize(std::int32_t width, std::int32_t height, std::uint32_t 
     *this = std::move(resized);
 }
 
-void PixelBuffer::Fill(const PixelRect& rect, std::uint32_t colour) {
-    const PixelRect area = rect.Intersect({0, 0, width_, height_});
+void PixelBuffer::Fill(const TRect& rect, std::uint32_t colour) {
+    const TRect area = rect.Intersect({0, 0, width_, height_});
     for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
         std::uint32_t* row = View().Row(y);
         std::fill(row + area.Left, row + area.Right, colour);
@@ -38,7 +25,7 @@ void PixelBuffer::Fill(const PixelRect& rect, std::uint32_t colour) {
 
 void CopyPixels(const ConstPixelView& source, const PixelView& target, std::int32_t x,
                 std::int32_t y) {
-    const PixelRect placed = PixelRect{x, y, x + source.Width, y + source.Height}.Intersect(
+    const TRect placed = TRect{x, y, x + source.Width, y + source.Height}.Intersect(
         {0, 0, target.Width, target.Height});
     for (std::int32_t row = placed.Top; row < placed.Bottom; ++row) {
         const std::uint32_t* from = source.Row(row - y) + (placed.Left - x);

@@ -3,6 +3,8 @@
 // it; each backend maps these to its own system's types at its edge.
 #pragma once
 
+#include "platform/graphics/Rect.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -38,40 +40,9 @@ struct PixelSize {
     friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
-// Right and bottom are exclusive; a rectangle whose right is not greater than its left (or
-// bottom not greater than top) is empty.
-struct PixelRect {
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Right = 0;
-    std::int32_t Bottom = 0;
-
-    // Saturated: a rectangle from -2^31 to 2^31 - 1 (another program's window can claim one)
-    // is 2^31 - 1 wide.
-    std::int32_t Width() const { return Span(Left, Right); }
-    std::int32_t Height() const { return Span(Top, Bottom); }
-    bool Empty() const { return Right <= Left || Bottom <= Top; }
-    bool Contains(PixelPoint p) const {
-        return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
-    }
-    PixelRect Intersect(const PixelRect& other) const;
-    // The smallest rectangle that holds both; an empty side does not count.
-    PixelRect Union(const PixelRect& other) const;
-    PixelRect Offset(std::int32_t dx, std::int32_t dy) const {
-        return {Left + dx, Top + dy, Right + dx, Bottom + dy};
-    }
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-
-private:
-    static std::int32_t Span(std::int32_t from, std::int32_t to) {
-        return static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(std::int64_t{to} - from, INT32_MIN, INT32_MAX));
-    }
-};
-
 // One monitor of the desktop.
 struct Monitor {
-    PixelRect Bounds;      // in screen coordinates
+    TRect Bounds;          // in screen coordinates
     bool Primary = false;  // the one that the taskbar, the desktop's icons and dialogs go to
     std::int32_t Dpi = 96; // the density the system gives it, in pixels per inch
     friend bool operator==(const Monitor&, const Monitor&) = default;
@@ -130,7 +101,7 @@ public:
 
     // Keeps the top-left pixels that still fit; new pixels get `fill`.
     void Resize(std::int32_t width, std::int32_t height, std::uint32_t fill);
-    void Fill(const PixelRect& rect, std::uint32_t colour);
+    void Fill(const TRect& rect, std::uint32_t colour);
 
 private:
     std::int32_t width_ = 0;
@@ -153,7 +124,7 @@ struct WindowParams {
     DWORD Style = 0;   // WS_ bits
     DWORD ExStyle = 0; // WS_EX_ bits
     // The outer rectangle; for a child window relative to its parent's client area.
-    PixelRect Bounds;
+    TRect Bounds;
     // With WS_CHILD the parent (one of ours or another program's); otherwise the owner.
     HWND Parent = 0;
     // What the backing store starts as and what the default erase fills with (0x00RRGGBB).
@@ -167,7 +138,7 @@ struct WindowParams {
 // What BeginPaint hands to a WM_PAINT handler.
 struct PaintInfo {
     PixelView Store;  // the window's backing store
-    PixelRect Dirty;  // the part that needs painting, in client coordinates
+    TRect Dirty;      // the part that needs painting, in client coordinates
     bool EraseNeeded; // the background was not erased by WM_ERASEBKGND
 };
 

@@ -13,7 +13,7 @@ PixelSize StoreSize(std::int32_t width, std::int32_t height) {
     return {w, h};
 }
 
-PixelRect FitToStore(const PixelRect& bounds) {
+TRect FitToStore(const TRect& bounds) {
     const PixelSize size = StoreSize(bounds.Width(), bounds.Height());
     // Left + a side of at most the original span cannot pass the original right edge.
     return {bounds.Left, bounds.Top, bounds.Left + size.Width, bounds.Top + size.Height};

@@ -22,7 +22,7 @@ inline constexpr std::int64_t kMaxStorePixels = std::int64_t{1} << 25;
 PixelSize StoreSize(std::int32_t width, std::int32_t height);
 // Bounds whose client area fits a backing store: the right and bottom edges pulled in to
 // StoreSize's, never before the left and top.
-PixelRect FitToStore(const PixelRect& bounds);
+TRect FitToStore(const TRect& bounds);
 
 struct OwnWindow {
     HWND Handle = 0;
@@ -34,9 +34,9 @@ struct OwnWindow {
     // Another program's window that we draw into (WindowParams::Adopt): it stays theirs.
     bool Adopted = false;
     PixelBuffer Store;
-    PixelRect Invalid; // client coordinates; empty when nothing needs paint
+    TRect Invalid; // client coordinates; empty when nothing needs paint
     bool EraseNeeded = false;
-    PixelRect Painting;         // the area of the BeginPaint under way, for the default erase
+    TRect Painting;             // the area of the BeginPaint under way, for the default erase
     std::vector<HWND> Children; // front first
 
     bool IsChild() const;

@@ -15,10 +15,10 @@ inline constexpr std::uint32_t kRed = 0x00FF0000;
 // What drawing one line in Arial 12 changed on a white 120 x 40 area.
 struct Drawn {
     PixelBuffer Pixels{120, 40, kWhite};
-    PixelRect Changed;      // the smallest rectangle holding every changed pixel
+    TRect Changed;          // the smallest rectangle holding every changed pixel
     bool OnlyBlends = true; // every changed pixel lies between white and the colour
 
-    Drawn(Backend& system, const PixelRect& clip, PixelPoint at, const char* text,
+    Drawn(Backend& system, const TRect& clip, PixelPoint at, const char* text,
           std::uint32_t colour) {
         system.DrawTextLine(Pixels.View(), clip, at.X, at.Y, text, "Arial", 12, colour);
         for (std::int32_t y = 0; y < Pixels.Height(); ++y)
@@ -46,13 +46,13 @@ inline void ExpectGlyphsBlendedInsideTheirCellAndTheClip(Backend& system) {
     const PixelSize cell = system.MeasureTextLine("Hello", "Arial", 12);
     struct Case {
         const char* What;
-        PixelRect Clip;
+        TRect Clip;
         std::uint32_t Colour;
-        PixelRect Bound; // where changes may be
+        TRect Bound; // where changes may be
     };
-    const PixelRect whole{0, 0, 120, 40};
-    const PixelRect cellAt{10, 8, 10 + cell.Width, 8 + cell.Height};
-    const PixelRect leftHalf{0, 0, 10 + cell.Width / 2, 40};
+    const TRect whole{0, 0, 120, 40};
+    const TRect cellAt{10, 8, 10 + cell.Width, 8 + cell.Height};
+    const TRect leftHalf{0, 0, 10 + cell.Width / 2, 40};
     const Case cases[] = {
         {"black", whole, 0x00000000, cellAt},
         {"red", whole, kRed, cellAt},

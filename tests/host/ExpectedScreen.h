@@ -34,8 +34,8 @@ inline std::unique_ptr<TBitmap> PictureFile(const std::string& name) {
 
 // The screen over `desktop` (screen coordinates; pixel (0, 0) is its top-left corner) with
 // the picture on `primary` at `scale`, showing `frame` in the banner when there is one.
-inline PixelBuffer ExpectedScreen(const PixelRect& desktop, const PixelRect& primary,
-                                  std::int32_t scale, std::optional<StripFrame> frame) {
+inline PixelBuffer ExpectedScreen(const TRect& desktop, const TRect& primary, std::int32_t scale,
+                                  std::optional<StripFrame> frame) {
     constexpr std::uint32_t kWhite = 0x00FFFFFF;
     const std::int32_t width = primary.Width() / scale;
     const std::int32_t height = primary.Height() / scale;
@@ -46,7 +46,7 @@ inline PixelBuffer ExpectedScreen(const PixelRect& desktop, const PixelRect& pri
     };
     // Narrower than 800: the middle 640 x 480; the copy runs to the source's right and bottom.
     const bool middle = width < 800;
-    const PixelRect source = middle ? PixelRect{80, 60, 720, 540} : PixelRect{0, 0, 800, 600};
+    const TRect source = middle ? TRect{80, 60, 720, 540} : TRect{0, 0, 800, 600};
     const std::int32_t left = (width - source.Width()) / 2;
     const std::int32_t top = (height - source.Height()) / 2;
     const std::int32_t copyWidth = std::min(width, source.Right);

@@ -35,7 +35,7 @@ PixelBuffer RunModeScreen(PixelSize size, std::uint32_t ms) {
     return system.Screen().Pixels();
 }
 
-PixelBuffer Part(const PixelBuffer& screen, const PixelRect& where) {
+PixelBuffer Part(const PixelBuffer& screen, const TRect& where) {
     PixelBuffer part(where.Width(), where.Height(), 0);
     CopyPixels(screen.View(), part.View(), -where.Left, -where.Top);
     return part;
@@ -57,7 +57,7 @@ std::string Differences(const PixelBuffer& shown, const PixelBuffer& expected) {
 // XScreenSaver's window on a 1024 x 768 screen, and the display mode run into it.
 class HackRun {
 public:
-    HackRun(const PixelRect& bounds, std::uint32_t endAfterMs)
+    HackRun(const TRect& bounds, std::uint32_t endAfterMs)
         : system_(Options({1024, 768}, endAfterMs)) {
         ForeignWindow window;
         window.Handle = kSaverWindow;
@@ -91,7 +91,7 @@ private:
 };
 
 TEST(HackMode, DrawsTheRunModeIntoTheGivenWindowAtItsSizeAndLeavesTheScreenAlone) {
-    const PixelRect window{100, 50, 740, 530};
+    const TRect window{100, 50, 740, 530};
     HackRun run(window, 2000);
     EXPECT_EQ(run.Run(), 0);
     EXPECT_EQ(run.Errors(), "");
@@ -112,9 +112,9 @@ TEST(HackMode, DrawsTheRunModeIntoTheGivenWindowAtItsSizeAndLeavesTheScreenAlone
 TEST(HackMode, FollowsTheWindowsSizeWithTheDissolveWhereItWas) {
     struct Case {
         const char* Name;
-        PixelRect From;
+        TRect From;
         std::uint32_t ChangeAtMs;
-        PixelRect To;
+        TRect To;
         std::uint32_t CompareAtMs;
     };
     const Case cases[] = {

@@ -104,7 +104,7 @@ TEST(LinuxOptions, TheUsageNamesEverySwitchOptionVariableAndExitCode) {
                               "TAVISTEL_BACKEND", "\n  0 ", "\n  1 ", "\n  2 ", "\n  3 "})
         EXPECT_THAT(usage, HasSubstr(named));
     EXPECT_EQ(usage.back(), '\n');
-    EXPECT_THAT(VersionText(), ::testing::MatchesRegex("tavistel [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    EXPECT_EQ(VersionText(), "tavistel " TAVISTEL_PROJECT_VERSION "\n");
 }
 
 TEST(LinuxOptions, WindowIdsAreWrittenAsXToolsWriteThem) {

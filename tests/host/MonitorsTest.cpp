@@ -14,11 +14,11 @@ namespace {
 struct Desktop {
     const char* Name;
     std::vector<Monitor> Monitors;
-    PixelRect Primary;
-    PixelRect Bounds; // the virtual screen
+    TRect Primary;
+    TRect Bounds; // the virtual screen
 };
 
-Monitor At(const PixelRect& bounds, bool primary = false) {
+Monitor At(const TRect& bounds, bool primary = false) {
     return {bounds, primary, 96};
 }
 

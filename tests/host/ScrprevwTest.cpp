@@ -67,7 +67,7 @@ HeadlessOptions EndingAfter(std::uint32_t ms) {
 
 // Compares the screen over `area` with a white window showing the icon at `icon` (screen
 // coordinates), `zoom` times its size; reports the first pixel that differs.
-void ExpectPreviewPixels(const HeadlessBackend& system, const PixelRect& area, PixelPoint icon,
+void ExpectPreviewPixels(const HeadlessBackend& system, const TRect& area, PixelPoint icon,
                          std::int32_t zoom = 2) {
     for (std::int32_t y = area.Top; y < area.Bottom; ++y)
         for (std::int32_t x = area.Left; x < area.Right; ++x) {
@@ -94,8 +94,7 @@ TEST(Preview, TheIconSitsTwiceItsSizeInTheMiddleOfThePaneAndIsClippedInASmallOne
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Pane.Width) + " x " + std::to_string(c.Pane.Height));
         PreviewSystem system(EndingAfter(1000));
-        const PixelRect pane{kPaneAt.X, kPaneAt.Y, kPaneAt.X + c.Pane.Width,
-                             kPaneAt.Y + c.Pane.Height};
+        const TRect pane{kPaneAt.X, kPaneAt.Y, kPaneAt.X + c.Pane.Width, kPaneAt.Y + c.Pane.Height};
         system.AddWindow({kPane, "PreviewPaneClass", "", pane, true, {}});
         EXPECT_EQ(RunProgram(system, {"/p", std::to_string(kPane)}), 0);
         ExpectPreviewPixels(system, pane, {kPaneAt.X + c.IconAt.X, kPaneAt.Y + c.IconAt.Y});
@@ -115,7 +114,7 @@ TEST(Preview, TheTestWindowGoesToThePrimaryMonitorAtItsScaleWhileThePaneKeepsIts
     struct Case {
         const char* Name;
         std::vector<Monitor> Monitors;
-        PixelRect Window;
+        TRect Window;
         PixelPoint IconAt;
         std::int32_t Zoom;
     };
@@ -144,7 +143,7 @@ TEST(Preview, TheTestWindowGoesToThePrimaryMonitorAtItsScaleWhileThePaneKeepsIts
     HeadlessOptions options = EndingAfter(1000);
     options.Monitors = {{{0, 0, 2048, 1536}, true, 192}};
     PreviewSystem system(options);
-    const PixelRect pane{kPaneAt.X, kPaneAt.Y, kPaneAt.X + 152, kPaneAt.Y + 112};
+    const TRect pane{kPaneAt.X, kPaneAt.Y, kPaneAt.X + 152, kPaneAt.Y + 112};
     system.AddWindow({kPane, "PreviewPaneClass", "", pane, true, {}});
     EXPECT_EQ(RunProgram(system, {"/p", std::to_string(kPane)}), 0);
     ExpectPreviewPixels(system, pane, {kPaneAt.X + 44, kPaneAt.Y + 24});
@@ -155,7 +154,7 @@ TEST(Preview, WindowsOfBothModes) {
         std::vector<std::string> Args;
         DWORD Style;
         HWND Parent;
-        PixelRect Bounds;
+        TRect Bounds;
         bool Enabled;
     };
     const Case cases[] = {
@@ -228,11 +227,11 @@ TEST(Preview, AltF4ClosesTheTestWindow) {
 }
 
 TEST(Preview, APaneLargerThanAnyScreenGetsAStoreThatAScreenCanShow) {
-    const PixelRect panes[] = {
+    const TRect panes[] = {
         {0, 0, 100000, 100000},                       // 40 GB of pixels
         {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, // wider than a 32-bit width can say
     };
-    for (const PixelRect& pane : panes) {
+    for (const TRect& pane : panes) {
         SCOPED_TRACE(std::to_string(pane.Left) + ", " + std::to_string(pane.Right));
         PreviewSystem system(EndingAfter(600));
         system.AddWindow({kPane, "PreviewPaneClass", "", pane, true, {}});
@@ -241,7 +240,7 @@ TEST(Preview, APaneLargerThanAnyScreenGetsAStoreThatAScreenCanShow) {
         const PixelView store = system.BackingStore(system.Made);
         EXPECT_EQ(store.Width, kMaxStoreSide);
         EXPECT_EQ(store.Height, kMaxStorePixels / kMaxStoreSide);
-        EXPECT_EQ(system.GetClientRect(system.Made), (PixelRect{0, 0, store.Width, store.Height}));
+        EXPECT_EQ(system.GetClientRect(system.Made), (TRect{0, 0, store.Width, store.Height}));
     }
 }
 

@@ -99,9 +99,9 @@ TEST_F(AboutDialog, StoredLayout) {
 TEST_F(AboutDialog, ShowsThePictureAndTheLinesWhereTheFormPutsThem) {
     Form->Show();
     App.ProcessMessages();
-    const PixelRect placed = *System.GetWindowRect(Form->Handle());
+    const TRect placed = *System.GetWindowRect(Form->Handle());
     // Centred on the 1024 x 768 screen; headless windows have no frame.
-    EXPECT_EQ(placed, (PixelRect{306, 239, 306 + 412, 239 + 289}));
+    EXPECT_EQ(placed, (TRect{306, 239, 306 + 412, 239 + 289}));
 
     const TBitmap& brand = Form->Image1->Picture().Bitmap();
     const auto& screen = System.Screen().Pixels();
@@ -292,7 +292,7 @@ TEST(AboutDialogPlace, CentredOnThePrimaryMonitorWhereverItIs) {
                       {{800, -100, 1824, 668}, true, 96},
                       {{-1280, 0, 0, 1024}, false, 96}});
     EXPECT_EQ(*about.System.GetWindowRect(about.Form->Handle()),
-              (PixelRect{800 + 306, -100 + 239, 800 + 306 + 412, -100 + 239 + 289}));
+              (TRect{800 + 306, -100 + 239, 800 + 306 + 412, -100 + 239 + 289}));
 }
 
 TEST(AboutDialogScale, OnA192DpiPrimaryEverythingIsTwiceItsSizeAndTheTextCrisp) {
@@ -300,8 +300,8 @@ TEST(AboutDialogScale, OnA192DpiPrimaryEverythingIsTwiceItsSizeAndTheTextCrisp) 
     TfrmAbout& form = *about.Form;
     EXPECT_EQ(form.ClientWidth(), 824);
     EXPECT_EQ(form.ClientHeight(), 578);
-    const PixelRect placed = *about.System.GetWindowRect(form.Handle());
-    EXPECT_EQ(placed, (PixelRect{612, 479, 612 + 824, 479 + 578}));
+    const TRect placed = *about.System.GetWindowRect(form.Handle());
+    EXPECT_EQ(placed, (TRect{612, 479, 612 + 824, 479 + 578}));
 
     const std::pair<TControl*, TRect> controls[] = {
         {form.Image1, {16, 16, 810, 300}},        {form.lblCreated, {16, 320, 610, 354}},

@@ -22,10 +22,6 @@ public:
     }
 };
 
-PixelRect Pixels(const TRect& R) {
-    return {R.Left, R.Top, R.Right, R.Bottom};
-}
-
 class SpritePlaceTest : public StageTest {
 protected:
     SpritePlaceTest() : form(MakeForm()) {}
@@ -60,9 +56,7 @@ TEST_F(SpritePlaceTest, TheUpdateTableWithoutABox) {
         TSprite* sprite = MakeSprite(form, {square.get()}, true);
         System.Presented.clear();
         sprite->Place(c.X, c.Y, 0, 0, true);
-        std::vector<PixelRect> expected;
-        for (const TRect& area : c.Areas) expected.push_back(Pixels(area));
-        EXPECT_EQ(System.Presented, expected) << c.X << "," << c.Y;
+        EXPECT_EQ(System.Presented, c.Areas) << c.X << "," << c.Y;
         // The old area shows the form again, the new one the sprite.
         EXPECT_EQ(LetterAt(form->Canvas(), 0, 0), c.X == 0 && c.Y == 0 ? 'r' : 'w');
         EXPECT_EQ(LettersOf(form->Canvas(), Rect(c.X, c.Y, c.X + 20, c.Y + 20)),

@@ -24,9 +24,9 @@ public:
     using HeadlessBackend::HeadlessBackend;
 
     // Each rectangle of a window's store shown on the screen, in order.
-    std::vector<PixelRect> Presented;
+    std::vector<TRect> Presented;
 
-    void Present(HWND Window, const PixelRect& Rect) override {
+    void Present(HWND Window, const TRect& Rect) override {
         Presented.push_back(Rect);
         HeadlessBackend::Present(Window, Rect);
     }
@@ -42,10 +42,6 @@ std::unique_ptr<TBitmap> Filled(int Width, int Height, TColor Color);
 char LetterAt(TCanvas& Canvas, int X, int Y);
 // The letters of a rectangle of a canvas, one string a row.
 std::vector<std::string> LettersOf(TCanvas& Canvas, const TRect& Area);
-
-inline bool operator==(const PixelRect& A, const PixelRect& B) {
-    return A.Left == B.Left && A.Top == B.Top && A.Right == B.Right && A.Bottom == B.Bottom;
-}
 
 class StageTest : public ::testing::Test {
 protected:

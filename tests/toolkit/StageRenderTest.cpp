@@ -137,7 +137,7 @@ TEST_F(StageRenderTest, ARedrawShowsThePictureAndEverySpriteThatMeetsTheArea) {
 
     box->RedrawRect(Rect(3, 1, 6, 4), 0);
     ASSERT_EQ(System.Presented.size(), 1u);
-    EXPECT_EQ(System.Presented[0], (PixelRect{13, 21, 16, 24}));
+    EXPECT_EQ(System.Presented[0], (TRect{13, 21, 16, 24}));
     // Every sprite that meets the area is drawn whole, but only the area is copied.
     EXPECT_EQ(Seen(Rect(12, 20, 17, 25)), (std::vector<std::string>{
                                               "ggggg",
@@ -186,7 +186,7 @@ TEST_F(StageRenderTest, ProjectsRedrawAreasUnlessTheyHaveNoDepth) {
         int ZDis;
         TRect Area;
         int Z;
-        PixelRect Shown;
+        TRect Shown;
     } cases[] = {
         {true, 100, Rect(40, 20, 45, 22), 100, {30, 30, 32, 31}}, // 2.5 x 1 rounds to 2 x 1
         {true, 100, Rect(40, 20, 47, 27), 100, {30, 30, 34, 34}}, // 3.5 rounds to 4
@@ -250,7 +250,7 @@ TEST_F(StageRenderTest, ALargeRequestIsDrawnWholeAndShownOnce) {
     box->RedrawRect(Rect(-50, -50, 500, 500), 0);
     ASSERT_LT(TempBitmap()->Width(), 160);
     ASSERT_EQ(System.Presented.size(), 1u);
-    EXPECT_EQ(System.Presented[0], (PixelRect{10, 20, 170, 120}));
+    EXPECT_EQ(System.Presented[0], (TRect{10, 20, 170, 120}));
     EXPECT_EQ(Seen(Rect(159, 109, 164, 114)), (std::vector<std::string>{
                                                   "yyyyy",
                                                   "yrrry",

@@ -1,16 +1,17 @@
 #include "tools/spritepack/Images.h"
 
 #include "platform/classes/Exceptions.h"
+#include "platform/classes/Identifiers.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/common/ToolMain.h"
 
 #include <algorithm>
-#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <png.h>
+#include <string>
 #include <vector>
 
 namespace tav::spritepack {
@@ -29,10 +30,7 @@ std::string Extension(const std::string& Path) {
     std::size_t dot = Path.rfind('.');
     std::size_t slash = Path.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string extension = Path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return Lower(Path.substr(dot + 1));
 }
 
 // libpng reports faults by a long jump back to the setjmp of the function that called it.
@@ -105,6 +103,24 @@ bool Rows(TPngRead& Read, png_bytepp RowPointers) {
     throw EInvalidGraphic("PNG image is not valid: " + What);
 }
 
+// libpng allocates a chunk's claimed length before it reads the chunk: 90 bytes that claim a
+// 2 GB text chunk would cost 2 GB. The whole file is at hand, so every chunk up to IEND must
+// fit in what is left of it before libpng sees any.
+void CheckChunksFit(const std::uint8_t* Data, std::size_t Size) {
+    constexpr std::size_t kFraming = 12; // length, type, checksum
+    for (std::size_t at = 8; Size - at >= kFraming;) {
+        const std::uint32_t claimed = png_get_uint_32(Data + at);
+        const std::string type(reinterpret_cast<const char*>(Data + at + 4), 4);
+        const std::size_t left = Size - at - kFraming;
+        if (claimed > left)
+            Invalid("file cut short: a chunk claims " + std::to_string(claimed) +
+                    " bytes, the file has " + std::to_string(left) + " left");
+        if (type == "IEND") return;
+        at += kFraming + claimed;
+    }
+    Invalid("file cut short");
+}
+
 [[noreturn]] void Invalid(const TPngRead& Read) {
     Invalid(std::string(Read.Failure) +
             (Read.Warning[0] ? " (" + std::string(Read.Warning) + ")" : std::string()));
@@ -151,6 +167,7 @@ void SavePng(const std::string& Path, const TBitmap& Picture, TColor Transparent
 void ReadPng(const std::uint8_t* Data, std::size_t Size, TColor Transparent, TBitmap& Picture) {
     TPngRead read(Data, Size);
     if (Size < 8 || png_sig_cmp(Data, 0, 8) != 0) Invalid("no PNG signature");
+    CheckChunksFit(Data, Size);
     read.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, OnError, OnWarning);
     read.Info = read.Png ? png_create_info_struct(read.Png) : nullptr;
     if (!read.Info) throw std::bad_alloc();

@@ -204,9 +204,8 @@ int Unpack(const TArguments& Args) {
     for (int i = 0; i < list.Count(); ++i) {
         const TFrame& frame = *list.Frames(i);
         std::string stem = frame.Name();
-        std::string lower = stem;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!IsSafeFileName(stem) || !used.insert(lower).second) stem = "frame" + std::to_string(i);
+        if (!IsSafeFileName(stem) || !used.insert(Lower(stem)).second)
+            stem = "frame" + std::to_string(i);
         std::string path = (dir / (stem + extension)).string();
         TBitmap picture;
         picture.SetSize(frame.FrameWidth(), frame.FrameHeight());

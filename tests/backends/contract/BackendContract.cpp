@@ -149,7 +149,7 @@ TEST_P(BackendContract, AShownWindowIsPaintedOnceWithItsBackgroundErasedFirst) {
     TMsg msg;
     EXPECT_FALSE(System().PeekMsg(msg, PeekMode::NoRemove));
 
-    System().InvalidateRect(window, PixelRect{0, 0, 5, 5}, false);
+    System().InvalidateRect(window, TRect{0, 0, 5, 5}, false);
     System().UpdateWindow(window); // paints at once, without the queue
     EXPECT_EQ(std::count(seen.begin(), seen.end(), WM_PAINT), 2);
     EXPECT_FALSE(System().PeekMsg(msg, PeekMode::NoRemove));
@@ -160,14 +160,17 @@ TEST_P(BackendContract, TimersComeInDeadlineOrderAndRepeat) {
     const HWND window = MakeWindow(System(), recorder);
     System().SetTimer(window, 1, 50, {});
     System().SetTimer(window, 2, 20, {});
+    // Both are due before the first message is taken, so a stalled process cannot change the
+    // order: the earlier deadline first, and a timer that fires is due again a whole period
+    // after it fired, not at once for the periods it missed.
+    Harness().LetTimePass(60);
     std::vector<WPARAM> ids;
     TMsg msg;
     while (ids.size() < 3 && System().GetMsg(msg)) {
         System().DispatchMsg(msg);
         if (msg.message == WM_TIMER) ids.push_back(msg.wParam);
     }
-    // Due at 20, 40 and 50 ms.
-    EXPECT_THAT(ids, ElementsAre(2, 2, 1));
+    EXPECT_THAT(ids, ElementsAre(2, 1, 2));
     EXPECT_EQ(recorder.Only(WM_TIMER).size(), 3u);
 }
 
@@ -301,10 +304,10 @@ TEST_P(BackendContract, ChildWindowsLiveInsideOursOrAnotherProgramsWindow) {
     Recorder adopted;
     const HWND child = MakeWindow(System(), adopted, WS_CHILD, "In their pane", theirs);
     ASSERT_NE(child, 0u);
-    EXPECT_EQ(System().GetWindowRect(theirs), (PixelRect{100, 50, 252, 162}));
-    EXPECT_EQ(System().GetClientRect(theirs), (PixelRect{0, 0, 152, 112}));
-    EXPECT_EQ(System().GetWindowRect(child), (PixelRect{110, 60, 210, 110}));
-    EXPECT_EQ(System().GetClientRect(child), (PixelRect{0, 0, 100, 50}));
+    EXPECT_EQ(System().GetWindowRect(theirs), (TRect{100, 50, 252, 162}));
+    EXPECT_EQ(System().GetClientRect(theirs), (TRect{0, 0, 152, 112}));
+    EXPECT_EQ(System().GetWindowRect(child), (TRect{110, 60, 210, 110}));
+    EXPECT_EQ(System().GetClientRect(child), (TRect{0, 0, 100, 50}));
 
     Recorder orphan;
     EXPECT_EQ(MakeWindow(System(), orphan, WS_CHILD, "No parent", 0), 0u);
@@ -377,7 +380,7 @@ TEST_P(BackendContract, AnAdoptedWindowIsOursToDrawIntoAndStaysItsOwners) {
     }
     ASSERT_EQ(adopted, theirs);
     EXPECT_EQ(recorder.Messages.front(), WM_CREATE);
-    EXPECT_EQ(System().GetWindowRect(adopted), (PixelRect{100, 50, 420, 290}));
+    EXPECT_EQ(System().GetWindowRect(adopted), (TRect{100, 50, 420, 290}));
     const PixelView store = System().BackingStore(adopted);
     EXPECT_EQ(store.Width, 320);
     EXPECT_EQ(store.Height, 240);
@@ -391,7 +394,7 @@ TEST_P(BackendContract, AnAdoptedWindowIsOursToDrawIntoAndStaysItsOwners) {
     EXPECT_FALSE(System().IsWindowEnabled(adopted));
     System().EnableWindow(adopted, true);
     EXPECT_FALSE(System().IsWindowEnabled(adopted));
-    EXPECT_EQ(System().GetWindowRect(adopted), (PixelRect{100, 50, 420, 290}));
+    EXPECT_EQ(System().GetWindowRect(adopted), (TRect{100, 50, 420, 290}));
 
     // Neither ours nor a window that is not there can be adopted.
     Recorder other;
@@ -413,7 +416,7 @@ TEST_P(BackendContract, AnAdoptedWindowIsOursToDrawIntoAndStaysItsOwners) {
     Harness().MoveOtherProgramsWindow(theirs, {30, 20, 230, 120});
     ASSERT_TRUE(await([&] { return System().BackingStore(adopted).Width == 200; }));
     EXPECT_EQ(System().BackingStore(adopted).Height, 100);
-    EXPECT_EQ(System().GetWindowRect(adopted), (PixelRect{30, 20, 230, 120}));
+    EXPECT_EQ(System().GetWindowRect(adopted), (TRect{30, 20, 230, 120}));
     EXPECT_THAT(recorder.Only(WM_SIZE), ElementsAre(0u));
     // The whole client is painted anew.
     Drain(System());

@@ -17,15 +17,22 @@ public:
     virtual Backend& System() = 0;
     // A top-level window that belongs to another program.
     virtual HWND AddOtherProgramsWindow(std::string_view className, std::string_view caption,
-                                        const PixelRect& bounds) = 0;
+                                        const TRect& bounds) = 0;
     // Whether the backend draws into another program's window that it adopts; where it can,
     // the other program can also move and destroy its windows.
     virtual bool CanAdopt() const { return false; }
-    virtual void MoveOtherProgramsWindow(HWND /*window*/, const PixelRect& /*bounds*/) {
+    virtual void MoveOtherProgramsWindow(HWND /*window*/, const TRect& /*bounds*/) {
         ADD_FAILURE() << "the harness cannot move another program's window";
     }
     virtual void RemoveOtherProgramsWindow(HWND /*window*/) {
         ADD_FAILURE() << "the harness cannot remove another program's window";
+    }
+    // Returns once at least `ms` of the backend's time has passed, taking no message. A real
+    // clock is waited out on the tick count; a virtual one is moved on.
+    virtual void LetTimePass(DWORD ms) {
+        const DWORD start = System().GetTickCount();
+        while (System().GetTickCount() - start < ms) {
+        }
     }
 };
 

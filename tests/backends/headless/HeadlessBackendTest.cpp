@@ -17,7 +17,7 @@ struct Listener {
     std::vector<TMsg> Got;
     HWND Handle = 0;
 
-    Listener(HeadlessBackend& backend, PixelRect bounds, DWORD style = WS_POPUP | WS_VISIBLE,
+    Listener(HeadlessBackend& backend, TRect bounds, DWORD style = WS_POPUP | WS_VISIBLE,
              HWND parent = 0) {
         WindowParams params;
         params.ClassName = "Listener";

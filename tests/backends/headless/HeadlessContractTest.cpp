@@ -8,7 +8,7 @@ class HeadlessHarness : public ContractHarness {
 public:
     Backend& System() override { return backend_; }
     HWND AddOtherProgramsWindow(std::string_view className, std::string_view caption,
-                                const PixelRect& bounds) override {
+                                const TRect& bounds) override {
         ForeignWindow window;
         window.ClassName = std::string(className);
         window.Caption = std::string(caption);
@@ -16,10 +16,11 @@ public:
         return backend_.AddWindow(std::move(window));
     }
     bool CanAdopt() const override { return true; }
-    void MoveOtherProgramsWindow(HWND window, const PixelRect& bounds) override {
+    void MoveOtherProgramsWindow(HWND window, const TRect& bounds) override {
         backend_.MoveWindow(window, bounds);
     }
     void RemoveOtherProgramsWindow(HWND window) override { backend_.RemoveWindow(window); }
+    void LetTimePass(DWORD ms) override { backend_.Advance(ms); }
 
 private:
     HeadlessBackend backend_;

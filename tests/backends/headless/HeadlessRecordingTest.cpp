@@ -169,7 +169,7 @@ PixelBuffer Picture(std::int32_t width, std::int32_t height, std::uint32_t fill)
 
 // A decoded GIF: each frame's rectangle and delay, and the picture after each frame.
 struct DecodedGif {
-    std::vector<PixelRect> Areas;
+    std::vector<TRect> Areas;
     std::vector<int> DelaysCs;
     std::vector<PixelBuffer> Shown;
     int LoopCount = -1;
@@ -237,8 +237,8 @@ TEST(GifRecording, WritesChangedRectanglesAndLengthensRepeatedFrames) {
     }
     const DecodedGif gif = Decode(path);
     ASSERT_EQ(gif.Shown.size(), 4u);
-    EXPECT_THAT(gif.Areas, ElementsAre(PixelRect{0, 0, 6, 4}, PixelRect{2, 1, 4, 3},
-                                       PixelRect{5, 3, 6, 4}, PixelRect{2, 1, 6, 4}));
+    EXPECT_THAT(gif.Areas, ElementsAre(TRect{0, 0, 6, 4}, TRect{2, 1, 4, 3}, TRect{5, 3, 6, 4},
+                                       TRect{2, 1, 6, 4}));
     // Frames of 1/15 s, rounded so that the total does not drift: 0, 20, 27, 40, 47 cs.
     EXPECT_THAT(gif.DelaysCs, ElementsAre(20, 7, 13, 7));
     EXPECT_TRUE(Same(gif.Shown[0], first));

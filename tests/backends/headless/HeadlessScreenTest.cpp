@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint32_t kDesktop = 0x00008080;
 
 // A shown window whose backing store is one colour, presented whole.
-HWND PaintedWindow(HeadlessBackend& backend, PixelRect bounds, std::uint32_t colour,
+HWND PaintedWindow(HeadlessBackend& backend, TRect bounds, std::uint32_t colour,
                    DWORD style = WS_POPUP | WS_VISIBLE, HWND parent = 0) {
     WindowParams params;
     params.Style = style;
@@ -125,7 +125,7 @@ TEST(HeadlessScreen, TheScreenHoldsEveryMonitorAtItsScreenCoordinates) {
     // The primary at (0, 0), one monitor left of and above it.
     options.Monitors = {{{0, 0, 100, 80}, true, 96}, {{-60, -40, 0, 20}, false, 96}};
     HeadlessBackend backend(options);
-    EXPECT_EQ(backend.Screen().Bounds(), (PixelRect{-60, -40, 100, 80}));
+    EXPECT_EQ(backend.Screen().Bounds(), (TRect{-60, -40, 100, 80}));
     EXPECT_EQ(backend.Screen().Pixels().Width(), 160);
     EXPECT_EQ(backend.Screen().Pixels().Height(), 120);
     EXPECT_EQ(backend.ScreenSize(), (PixelSize{100, 80}));

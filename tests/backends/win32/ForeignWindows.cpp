@@ -18,7 +18,7 @@ constexpr UINT kCreateRequest = WM_APP + 1;
 struct CreateRequest {
     std::string ClassName;
     std::string Caption;
-    PixelRect Bounds;
+    TRect Bounds;
     ForeignWindows::Answer Respond;
     std::promise<HWND> Made;
 };
@@ -66,7 +66,7 @@ ForeignWindows::~ForeignWindows() {
 }
 
 HWND ForeignWindows::Create(std::string_view className, std::string_view caption,
-                            const PixelRect& bounds, Answer answer) {
+                            const TRect& bounds, Answer answer) {
     auto request = std::make_unique<CreateRequest>();
     request->ClassName = std::string(className);
     request->Caption = std::string(caption);
@@ -88,7 +88,7 @@ void ForeignWindows::Run() {
             std::unique_ptr<CreateRequest> request(reinterpret_cast<CreateRequest*>(msg.lParam));
             const std::wstring className = Widen(request->ClassName);
             Register(className);
-            const PixelRect& b = request->Bounds;
+            const TRect& b = request->Bounds;
             const ::HWND window =
                 ::CreateWindowExW(0, className.c_str(), Widen(request->Caption).c_str(), WS_POPUP,
                                   b.Left, b.Top, b.Width(), b.Height(), nullptr, nullptr,

@@ -24,7 +24,7 @@ public:
     ForeignWindows& operator=(const ForeignWindows&) = delete;
 
     // A hidden top-level pop-up window without a frame; 0 when it could not be made.
-    HWND Create(std::string_view className, std::string_view caption, const PixelRect& bounds,
+    HWND Create(std::string_view className, std::string_view caption, const TRect& bounds,
                 Answer answer = {});
 
 private:

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kTestKey = "Software\\Tavistel Backend Test";
 
-tav::HWND MakeWindow(Win32Backend& system, const PixelRect& bounds, DWORD style,
+tav::HWND MakeWindow(Win32Backend& system, const TRect& bounds, DWORD style,
                      std::uint32_t background, WindowProc proc = {}) {
     WindowParams params;
     params.ClassName = "Win32BackendTest";

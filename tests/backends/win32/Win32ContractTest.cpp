@@ -9,7 +9,7 @@ class Win32Harness : public ContractHarness {
 public:
     Backend& System() override { return backend_; }
     HWND AddOtherProgramsWindow(std::string_view className, std::string_view caption,
-                                const PixelRect& bounds) override {
+                                const TRect& bounds) override {
         return others_.Create(className, caption, bounds);
     }
 

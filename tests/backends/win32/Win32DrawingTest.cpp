@@ -40,7 +40,7 @@ TEST(Win32Drawing, TheProgramsIconIsDrawnAsTheSeamDrawsItsPixels) {
     const IconImage icon = system.ProgramIcon();
     ASSERT_FALSE(icon.Pixels.empty());
     // Twice the size in the middle, and cut off at the top left.
-    for (const PixelRect where : {PixelRect{44, 24, 108, 88}, PixelRect{-12, -17, 52, 47}}) {
+    for (const TRect where : {TRect{44, 24, 108, 88}, TRect{-12, -17, 52, 47}}) {
         SCOPED_TRACE(std::to_string(where.Left) + ", " + std::to_string(where.Top));
         PixelBuffer expected(152, 112, kGround);
         DrawIconImage(icon, expected.View(), where);

@@ -87,7 +87,7 @@ TEST_F(X11System, AnExposedAreaIsPaintedAgain) {
     EXPECT_EQ(msg.message, WM_PAINT);
     EXPECT_EQ(msg.hwnd, window);
     const PaintInfo paint = System().BeginPaint(window);
-    EXPECT_EQ(paint.Dirty, (PixelRect{50, 20, 100, 50}));
+    EXPECT_EQ(paint.Dirty, (TRect{50, 20, 100, 50}));
     System().EndPaint(window, paint);
 }
 
@@ -205,7 +205,7 @@ TEST_F(X11System, WithoutAWindowManagerAShownWindowTakesTheFocus) {
 // (a preview pane, a screensaver daemon's window), keep their place.
 TEST_F(X11System, WithoutAWindowManagerTopMostWindowsStayAboveWindowsMappedLater) {
     // Windows of one colour, which they paint again wherever they are exposed.
-    auto show = [this](DWORD style, const PixelRect& bounds, std::uint32_t colour, HWND parent,
+    auto show = [this](DWORD style, const TRect& bounds, std::uint32_t colour, HWND parent,
                        DWORD exStyle) {
         WindowParams params;
         params.Style = style | WS_VISIBLE;

@@ -12,11 +12,11 @@ public:
     X11Harness() { peer_.MovePointer({1000, 700}); }
     Backend& System() override { return backend_; }
     HWND AddOtherProgramsWindow(std::string_view className, std::string_view caption,
-                                const PixelRect& bounds) override {
+                                const TRect& bounds) override {
         return peer_.CreateWindow(className, caption, bounds);
     }
     bool CanAdopt() const override { return true; }
-    void MoveOtherProgramsWindow(HWND window, const PixelRect& bounds) override {
+    void MoveOtherProgramsWindow(HWND window, const TRect& bounds) override {
         peer_.MoveWindow(window, bounds);
     }
     void RemoveOtherProgramsWindow(HWND window) override { peer_.DestroyWindow(window); }

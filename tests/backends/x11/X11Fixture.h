@@ -36,7 +36,7 @@ protected:
     X11Peer& Peer() { return *peer_; }
 
     // A window of ours, shown and painted; its procedure records the messages it gets.
-    HWND Show(DWORD style, const PixelRect& bounds, HWND parent = 0, DWORD exStyle = 0) {
+    HWND Show(DWORD style, const TRect& bounds, HWND parent = 0, DWORD exStyle = 0) {
         WindowParams params;
         params.ClassName = "X11TestClass";
         params.Caption = "X11 test window";

@@ -11,7 +11,7 @@ namespace {
 
 using namespace X11Modifier;
 
-constexpr PixelRect kBounds{10, 10, 110, 60};
+constexpr TRect kBounds{10, 10, 110, 60};
 
 struct Seen {
     UINT Message;

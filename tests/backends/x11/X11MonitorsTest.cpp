@@ -44,7 +44,7 @@ public:
 
     // A monitor of `bounds`; the first one made takes the screen's output, so that the
     // server's own monitor for that output goes.
-    void AddMonitor(const char* name, const PixelRect& bounds, bool primary) {
+    void AddMonitor(const char* name, const TRect& bounds, bool primary) {
         XRRMonitorInfo monitor{};
         monitor.name = Intern(name);
         monitor.primary = primary ? True : False;
@@ -76,7 +76,7 @@ public:
         XSync(display_, False);
     }
 
-    std::vector<PixelRect> Screens() { return XineramaScreens(display_); }
+    std::vector<TRect> Screens() { return XineramaScreens(display_); }
 
     bool OverrideRedirect(HWND window) {
         XWindowAttributes attributes{};
@@ -144,7 +144,7 @@ TEST_F(X11Monitors, AWindowManagerThatCanIsAskedToSpreadAFullScreenWindowOverEve
     const auto request = Peer().WaitRequest("_NET_WM_FULLSCREEN_MONITORS", kPatienceMs);
     ASSERT_TRUE(request.has_value());
     // Top, bottom, left, right, in the window manager's (Xinerama's) numbering.
-    const std::vector<PixelRect> screens = desktop_->Screens();
+    const std::vector<TRect> screens = desktop_->Screens();
     ASSERT_EQ(screens.size(), 2u);
     const long left = screens[0].Left == 0 ? 0 : 1;
     const long right = 1 - left;

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         tav::X11Peer program("");
         const int x = std::stoi(argv[1]);
         const int y = std::stoi(argv[2]);
-        tav::PixelRect bounds{x, y, x + std::stoi(argv[3]), y + std::stoi(argv[4])};
+        tav::TRect bounds{x, y, x + std::stoi(argv[3]), y + std::stoi(argv[4])};
         const tav::HWND window = program.CreateWindow("XScreenSaver", "screensaver", bounds);
         program.FillWindow(window, 0x000000);
         Answer(std::to_string(window));

@@ -160,10 +160,10 @@ TEST_F(FormMessagesTest, ScreenCentredFormIsPlacedWhenItsWindowIsMade) {
     form->SetClientWidth(401);
     form->Show();
     EXPECT_EQ(form->BoundsRect(), Rect(119, 140, 520, 340));
-    EXPECT_EQ(System.GetWindowRect(form->Handle()), (PixelRect{119, 140, 520, 340}));
+    EXPECT_EQ(System.GetWindowRect(form->Handle()), (TRect{119, 140, 520, 340}));
     // Moving the form moves its window, and its client size follows.
     form->SetBounds(0, 0, 640, 480);
-    EXPECT_EQ(System.GetWindowRect(form->Handle()), (PixelRect{0, 0, 640, 480}));
+    EXPECT_EQ(System.GetWindowRect(form->Handle()), (TRect{0, 0, 640, 480}));
     EXPECT_EQ(form->imgStage->BoundsRect(), Rect(0, 0, 640, 480));
     EXPECT_EQ(form->Canvas().Target().Width(), 640);
 }
@@ -176,7 +176,7 @@ TEST_F(FormMessagesTest, AFramedWindowKeepsTheClientSizeOfTheForm) {
     form->SetClientWidth(412);
     form->SetClientHeight(289);
     form->Show();
-    EXPECT_EQ(System.GetWindowRect(form->Handle()), (PixelRect{110, 80, 530, 399}));
+    EXPECT_EQ(System.GetWindowRect(form->Handle()), (TRect{110, 80, 530, 399}));
     EXPECT_EQ(form->BoundsRect(), Rect(110, 80, 530, 399));
     EXPECT_EQ(form->ClientWidth(), 412);
     EXPECT_EQ(form->ClientHeight(), 289);

@@ -29,14 +29,14 @@ public:
     struct TextCall {
         std::string Text;
         PixelPoint At;
-        PixelRect Clip;
+        TRect Clip;
         std::string Font;
         std::int32_t PixelHeight = 0;
         std::uint32_t Colour = 0;
     };
     std::vector<TextCall> Texts;
 
-    void DrawTextLine(const PixelView&, const PixelRect& Clip, std::int32_t X, std::int32_t Y,
+    void DrawTextLine(const PixelView&, const TRect& Clip, std::int32_t X, std::int32_t Y,
                       std::string_view Text, std::string_view Font, std::int32_t PixelHeight,
                       std::uint32_t Colour) override {
         Texts.push_back({std::string(Text), {X, Y}, Clip, std::string(Font), PixelHeight, Colour});
@@ -46,7 +46,7 @@ public:
     // draws one; the headless system has none.
     PixelSize CaptionFrame;
 
-    std::optional<PixelRect> GetClientRect(HWND Window) override {
+    std::optional<TRect> GetClientRect(HWND Window) override {
         auto client = HeadlessBackend::GetClientRect(Window);
         if (client && captioned_.contains(Window)) {
             client->Right -= CaptionFrame.Width;

@@ -76,7 +76,7 @@ TEST_F(LabelButtonTest, CaptionsAreDrawnThroughTheSystemInTheirFontAndColour) {
     EXPECT_EQ(text.Font, "Arial");
     EXPECT_EQ(text.PixelHeight, 12);
     EXPECT_EQ(text.Colour, 0x000000u);
-    EXPECT_EQ(text.Clip, (PixelRect{8, 10, 8 + 6 * 6, 10 + 12}));
+    EXPECT_EQ(text.Clip, (TRect{8, 10, 8 + 6 * 6, 10 + 12}));
     // The button's caption is centred: 12 x 12 in 81 x 25.
     EXPECT_EQ(System.Texts[1].Text, "OK");
     EXPECT_EQ(System.Texts[1].At, (PixelPoint{120 + 34, 60 + 6}));

@@ -25,7 +25,7 @@ std::vector<std::string> Rows(const PixelBuffer& target) {
     return rows;
 }
 
-std::vector<std::string> Draw(const IconImage& icon, PixelSize size, const PixelRect& where) {
+std::vector<std::string> Draw(const IconImage& icon, PixelSize size, const TRect& where) {
     PixelBuffer target(size.Width, size.Height, kGround);
     DrawIconImage(icon, target.View(), where);
     return Rows(target);
@@ -44,7 +44,7 @@ TEST(IconDrawing, CombinesMaskAndPictureStretchedToTheNearestPixelAndClipped) {
         const char* What;
         IconImage Icon;
         PixelSize Target;
-        PixelRect Where;
+        TRect Where;
         std::vector<std::string> Rows;
     };
     const Case cases[] = {

@@ -11,7 +11,7 @@ TEST(MonitorList, OnePrimaryIsKeptAndTheDesktopHoldsThemAll) {
         const char* Name;
         std::vector<Monitor> Given;
         std::size_t Primary; // which one is left marked
-        PixelRect Desktop;
+        TRect Desktop;
     };
     const Case cases[] = {
         {"none marked: the first",

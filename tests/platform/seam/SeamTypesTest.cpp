@@ -41,30 +41,30 @@ TEST(KeyboardLayout, KeysTypeTheCharactersOfAUsKeyboard) {
     }
 }
 
-TEST(PixelRect, IntersectionsAreEmptyWithoutOverlapAndUnionsSkipEmptySides) {
-    const PixelRect a{0, 0, 10, 10};
-    EXPECT_EQ(a.Intersect({5, 5, 20, 20}), (PixelRect{5, 5, 10, 10}));
+TEST(TRect, IntersectionsAreEmptyWithoutOverlapAndUnionsSkipEmptySides) {
+    const TRect a{0, 0, 10, 10};
+    EXPECT_EQ(a.Intersect({5, 5, 20, 20}), (TRect{5, 5, 10, 10}));
     EXPECT_TRUE(a.Intersect({10, 0, 20, 10}).Empty()); // touching edges share nothing
-    EXPECT_EQ(a.Union({20, 20, 30, 30}), (PixelRect{0, 0, 30, 30}));
+    EXPECT_EQ(a.Union({20, 20, 30, 30}), (TRect{0, 0, 30, 30}));
     EXPECT_EQ(a.Union({50, 50, 50, 60}), a);
-    EXPECT_EQ(PixelRect{}.Union(a), a);
+    EXPECT_EQ(TRect{}.Union(a), a);
 }
 
-TEST(PixelRect, SidesBeyondThirtyTwoBitsSaturate) {
-    const PixelRect all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+TEST(TRect, SidesBeyondThirtyTwoBitsSaturate) {
+    const TRect all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
     EXPECT_EQ(all.Width(), INT32_MAX);
     EXPECT_EQ(all.Height(), INT32_MAX);
     EXPECT_FALSE(all.Empty());
-    const PixelRect backwards{INT32_MAX, 0, INT32_MIN, 5};
+    const TRect backwards{INT32_MAX, 0, INT32_MIN, 5};
     EXPECT_EQ(backwards.Width(), INT32_MIN);
     EXPECT_TRUE(backwards.Empty());
-    EXPECT_EQ((PixelRect{-5, -7, 5, 3}.Width()), 10);
+    EXPECT_EQ((TRect{-5, -7, 5, 3}.Width()), 10);
 }
 
 TEST(WindowStore, BackingStoresStopAtWhatAScreenCanShow) {
     struct Case {
-        PixelRect Bounds;
-        PixelRect Fitted;
+        TRect Bounds;
+        TRect Fitted;
     } cases[] = {
         {{10, 20, 110, 70}, {10, 20, 110, 70}},
         {{0, 0, 100000, 100000}, {0, 0, 16384, 2048}},

@@ -95,6 +95,12 @@ public:
         return *this;
     }
 
+    // Bytes as they are, to make a chunk whose length lies.
+    TPngBuilder& Raw(const std::vector<std::uint8_t>& Bytes) {
+        file_.insert(file_.end(), Bytes.begin(), Bytes.end());
+        return *this;
+    }
+
     // The rows (each with its filter byte) deflated into one IDAT, then IEND.
     std::vector<std::uint8_t> WithRows(const std::vector<std::uint8_t>& Rows) {
         uLongf size = compressBound(static_cast<uLong>(Rows.size()));
@@ -172,7 +178,16 @@ TEST(Images, PngPicturesLargerThanTheirDataOrTheBudgetAreRefusedBeforeAllocating
          "PNG image is not valid: Not enough image data"},
         {"file cut short",
          {whole.begin(), whole.end() - 20},
+         "PNG image is not valid: file cut short: a chunk claims 11 bytes, the file has 3 left"},
+        {"no end chunk",
+         {whole.begin(), whole.end() - 12},
          "PNG image is not valid: file cut short"},
+        {"a text chunk that claims 1.9 GB, refused before libpng allocates them",
+         TPngBuilder(2, 1, 8, 0)
+             .Raw({0x73, 0x52, 0x47, 0x42, 't', 'E', 'X', 't', 'a', 0, 'b', 0, 0, 0, 0})
+             .WithRows({0, 1, 2}),
+         "PNG image is not valid: file cut short: a chunk claims 1934772034 bytes, the file has "
+         "38 left"},
         {"not a PNG", {'B', 'M', 0, 0, 0, 0, 0, 0, 0}, "PNG image is not valid: no PNG signature"},
     };
     for (const Case& c : cases) EXPECT_EQ(PngError(c.File), c.Message) << c.What;
