@@ -1,10 +1,12 @@
 // BMP files whose headers the fuzzer writes as numbers: every field of the file header and of
 // a core or info header, picked from the values where readers go wrong (0, 1, the header
 // sizes, powers of two, the largest signed and unsigned numbers) or taken whole, then a colour
-// table and pixels made of the rest of the input, repeated as often as the fuzzer asks, so
-// that a few bytes can stand behind a large claimed picture. Mutating the bytes of whole files
-// seldom makes such headers. A picture may be refused only with the platform's exceptions, and
-// one that reads is within the pixel budget.
+// table and pixels made of the rest of the input. Mutating the bytes of whole files seldom
+// makes such headers. For a picture that claims more pixels than the budget, the rest is
+// repeated as often as the fuzzer asks, so that a few bytes can stand behind the data such a
+// claim needs; smaller pictures get the bytes as they are, which keeps the runs fast. A
+// picture may be refused only with the platform's exceptions, and one that reads is within
+// the pixel budget.
 #include "platform/classes/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -16,7 +18,7 @@
 namespace {
 
 // A little more than a picture of the budget needs run-length coded (128 pixels a byte).
-constexpr std::size_t kMostPixelBytes = 640 * 1024;
+constexpr std::size_t kMostRepeatedBytes = 640 * 1024;
 
 class THeaderWriter {
 public:
@@ -47,23 +49,32 @@ public:
             in_.ConsumeBool() ? in_.PickValueInArray(kHeaderSizes) : Field();
         Put(headerSize, 4);
         static constexpr std::uint32_t kDepths[] = {1, 4, 8, 16, 24, 32};
+        std::int64_t claimed = 0; // pixels
         if (headerSize == 12) {
-            Put(Field(), 2);
-            Put(Field(), 2);
+            const std::uint16_t width = static_cast<std::uint16_t>(Field());
+            const std::uint16_t height = static_cast<std::uint16_t>(Field());
+            claimed = std::int64_t{width} * height;
+            Put(width, 2);
+            Put(height, 2);
             Put(1, 2);
             Put(in_.ConsumeBool() ? in_.PickValueInArray(kDepths) : Field(), 2);
         } else {
-            Put(Field(), 4); // width
-            Put(Field(), 4); // height, negative for top-down rows
+            const auto width = static_cast<std::int32_t>(Field());
+            const auto height = static_cast<std::int32_t>(Field()); // negative: top-down
+            claimed = std::abs(std::int64_t{width}) * std::abs(std::int64_t{height});
+            Put(static_cast<std::uint32_t>(width), 4);
+            Put(static_cast<std::uint32_t>(height), 4);
             Put(1, 2);
             Put(in_.ConsumeBool() ? in_.PickValueInArray(kDepths) : Field(), 2);
             Put(in_.ConsumeIntegralInRange<std::uint32_t>(0, 5), 4); // compression
             for (int field = 0; field < 5; ++field) Put(Field(), 4);
             while (file_.size() < 14 + std::size_t{std::min(headerSize, 124u)}) Put(Field(), 4);
         }
-        const std::size_t copies = in_.ConsumeIntegralInRange<std::size_t>(1, 4096);
+        const std::size_t copies =
+            claimed > tav::kMaxPicturePixels ? in_.ConsumeIntegralInRange<std::size_t>(1, 4096) : 1;
         const std::vector<std::uint8_t> rest = in_.ConsumeRemainingBytes<std::uint8_t>();
-        for (std::size_t i = 0; i < copies && file_.size() + rest.size() <= kMostPixelBytes; ++i)
+        file_.insert(file_.end(), rest.begin(), rest.end());
+        for (std::size_t i = 1; i < copies && file_.size() + rest.size() <= kMostRepeatedBytes; ++i)
             file_.insert(file_.end(), rest.begin(), rest.end());
         return std::move(file_);
     }

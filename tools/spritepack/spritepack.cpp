@@ -71,8 +71,8 @@ std::optional<TColor> ParseColour(const std::string& Text) {
     return std::nullopt;
 }
 
-// The arguments after the command: the options it knows (with their values, or none for a
-// flag), and the rest in order.
+// A command's arguments (Args[0] is the command): the options it knows (with their values, or
+// none for a flag), and the rest in order.
 struct TArguments {
     std::map<std::string, std::string> Options;
     std::vector<std::string> Rest;
