@@ -56,6 +56,9 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, b
     if (!InsideStrips()) return false;
     TBitmap& target = Canvas.Target();
     if (&target == &StripBitmap() || &target == &MaskBitmap() || target.Monochrome()) return false;
+    // The raster operation reads colour pixels and mask bits; a monochrome strip (its pixels
+    // are bits) or a mask made colour takes the recipe.
+    if (StripBitmap().Monochrome() || !MaskBitmap().Monochrome()) return false;
     TMaskedCopyJob job;
     if (!IntersectRect(job.Clip, Canvas.ClipRect(), Dest)) return true;
     job.Source = &StripBitmap().Image();

@@ -166,6 +166,13 @@ TEST(FramePlot, ChangesMadeToTheStripsFromOutsideAreDrawn) {
     // A rebuild brings the learned runs back in line.
     list->SetTransparentColor(clBlue);
     EXPECT_TRUE(check());
+    // Strips of either kind, as stored data can give them: a monochrome strip keeps bits, not
+    // colour pixels, and a colour mask keeps no bits.
+    list->Strip().SetMonochrome(true);
+    EXPECT_TRUE(check());
+    list->Strip().SetMonochrome(false);
+    list->Mask().SetMonochrome(false);
+    EXPECT_TRUE(check());
 }
 
 TEST(FramePlot, OverlappingFramesDrawAsTheRecipe) {
