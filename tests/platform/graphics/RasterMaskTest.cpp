@@ -3,28 +3,14 @@
 // clips, mirrors, colours, and the palette indices that may stand in for the pixels.
 #include "platform/graphics/RasterMask.h"
 
+#include "tests/platform/graphics/RandomSource.h"
+
 #include <bit>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 
 namespace tav {
 namespace {
-
-class TRandom {
-public:
-    explicit TRandom(unsigned Seed) : engine_(Seed) {}
-    int Between(int Low, int High) {
-        return std::uniform_int_distribution<int>(Low, High)(engine_);
-    }
-    bool Chance(int Percent) { return Between(1, 100) <= Percent; }
-    std::uint32_t Pixel() {
-        return std::uniform_int_distribution<std::uint32_t>(0, 0xFFFFFF)(engine_);
-    }
-
-private:
-    std::mt19937 engine_;
-};
 
 // Pixels from a few colours (so that the key is common), in rows that are sometimes all one
 // kind, so that whole mask words of 64 come out all 0 or all 1.

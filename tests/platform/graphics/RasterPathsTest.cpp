@@ -1,9 +1,9 @@
 // The fast raster routine against the reference, pixel for pixel, on random pictures, sizes,
 // offsets, clips, mirrors, stretches and overlapping copies within one picture.
 #include "platform/graphics/Raster.h"
+#include "tests/platform/graphics/RandomSource.h"
 
 #include <gtest/gtest.h>
-#include <random>
 #include <sstream>
 
 namespace tav {
@@ -12,23 +12,6 @@ namespace {
 constexpr TColor kColors[] = {clBlack, clWhite, clRed, clLime, clBlue, 0x00123456};
 constexpr TCopyMode kRops[] = {SRCCOPY,   SRCAND,  SRCPAINT,   SRCINVERT,  DSTINVERT,  BLACKNESS,
                                WHITENESS, PATCOPY, 0x00BB0226, 0x005A0049, 0x00E20746, 0x00220326};
-
-class TRandom {
-public:
-    explicit TRandom(unsigned Seed) : engine_(Seed) {}
-    int Between(int Low, int High) {
-        return std::uniform_int_distribution<int>(Low, High)(engine_);
-    }
-    bool Chance(int Percent) { return Between(1, 100) <= Percent; }
-    template <typename T, std::size_t N>
-    T Pick(const T (&Items)[N]) {
-        return Items[static_cast<std::size_t>(Between(0, static_cast<int>(N) - 1))];
-    }
-    std::uint64_t Word() { return std::uniform_int_distribution<std::uint64_t>()(engine_); }
-
-private:
-    std::mt19937 engine_;
-};
 
 // Random content with long runs, so that whole mask words are all 0 or all 1 now and then.
 void Fill(TBitmap& Bitmap, int Width, int Height, bool Mono, TRandom& Random) {
