@@ -24,6 +24,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PYTHON = "/usr/bin/python3"  # the system's Python, which has python3-pygame
@@ -31,12 +32,16 @@ PYTHON = "/usr/bin/python3"  # the system's Python, which has python3-pygame
 
 def ours(binary):
     """Seconds of CPU time per iteration of each benchmark: the median of its repetitions."""
-    out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_min_time=0.3",
-                          "--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true",
-                          "--benchmark_report_aggregates_only=true"],
-                         check=True, capture_output=True, text=True).stdout
+    # The program prints its own table and ratios; the figures come from its JSON file.
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([binary, "--benchmark_out=" + out.name, "--benchmark_out_format=json",
+                        "--benchmark_min_time=0.3", "--benchmark_repetitions=3",
+                        "--benchmark_enable_random_interleaving=true",
+                        "--benchmark_report_aggregates_only=true"],
+                       check=True, capture_output=True, text=True)
+        runs = json.load(out)["benchmarks"]
     figures = {}
-    for b in json.loads(out)["benchmarks"]:
+    for b in runs:
         if b.get("aggregate_name") != "median":
             continue
         seconds = b["cpu_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
