@@ -8,6 +8,18 @@
 
 namespace tav {
 
+namespace {
+
+// Whether a mask rectangle holds a black (opaque) bit.
+bool AnyOpaqueBit(const TBitmapImage& Mask, const TRect& Area) {
+    for (int y = Area.Top; y < Area.Bottom; ++y)
+        for (int x = Area.Left; x < Area.Right; ++x)
+            if (!Mask.Bit(x, y)) return true;
+    return false;
+}
+
+} // namespace
+
 void TFrame::BuildMask(TColor Color, bool Fresh) {
     TFrameList& list = *frameList_;
     TFrameList::TOwnChange own(list);
@@ -17,6 +29,7 @@ void TFrame::BuildMask(TColor Color, bool Fresh) {
         !list.StripCanvas().HasClipRegion()) {
         BuildMaskDirect(Color, Fresh);
         cleanAt_ = list.CacheStamp();
+        anyOpaque_ = AnyOpaqueBit(list.Mask().Image(), StripRect());
     } else {
         BuildMaskByRecipe(Color, Fresh);
     }

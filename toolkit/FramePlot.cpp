@@ -61,20 +61,26 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, b
     if (StripBitmap().Monochrome() || !MaskBitmap().Monochrome()) return false;
     TMaskedCopyJob job;
     if (!IntersectRect(job.Clip, Canvas.ClipRect(), Dest)) return true;
-    job.Source = &StripBitmap().Image();
-    job.Mask = &MaskBitmap().Image();
-    job.Area = StripRect();
-    job.X = Dest.Left;
-    job.Y = Dest.Top;
-    job.MirrorX = MirrorX;
-    job.MirrorY = MirrorY;
     job.Background = ColorToPixel(Canvas.BackgroundColor());
     job.Text = ColorToPixel(Canvas.TextColor());
     job.SourceBlackUnderMask = Clean();
-    job.Dest = &target.MutableImage();
-    RunRaster(job);
+    // With the usual colours, transparent pixels keep the canvas's own: a frame without an
+    // opaque pixel leaves every pixel as it was.
+    const bool changesNothing = job.SourceBlackUnderMask && !anyOpaque_ &&
+                                job.Background == ColorToPixel(clWhite) && job.Text == 0;
+    if (!changesNothing) {
+        job.Source = &StripBitmap().Image();
+        job.Mask = &MaskBitmap().Image();
+        job.Area = StripRect();
+        job.X = Dest.Left;
+        job.Y = Dest.Top;
+        job.MirrorX = MirrorX;
+        job.MirrorY = MirrorY;
+        job.Dest = &target.MutableImage();
+        RunRaster(job);
+        target.Changed();
+    }
     if (Canvas.OnChange) Canvas.OnChange(job.Clip);
-    target.Changed();
     return true;
 }
 

@@ -134,6 +134,9 @@ private:
     std::int16_t frameHeight_ = 0;
     // The list's cache stamp after the last direct mask build.
     std::optional<std::uint64_t> cleanAt_;
+    // Whether that build left any opaque pixel in the frame's rectangle; while the frame is
+    // clean, a draw of a frame without one changes nothing.
+    bool anyOpaque_ = true;
 };
 
 class TFrameList : public TPersistentList {

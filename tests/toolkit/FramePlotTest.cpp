@@ -175,6 +175,23 @@ TEST(FramePlot, ChangesMadeToTheStripsFromOutsideAreDrawn) {
     EXPECT_TRUE(check());
 }
 
+// Nothing opaque: the usual colours leave every pixel, other colours still reach the canvas.
+TEST(FramePlot, AFrameWithoutOpaquePixelsDrawsAsTheRecipe) {
+    std::mt19937 random(5);
+    auto list = std::make_unique<TFrameList>(clBlack);
+    list->AddPicture("F", *RandomPicture(random, 30, 10, {clBlack}));
+    TFrame& frame = *list->Frames(0);
+    for (TColor background : {clWhite, clAqua}) {
+        auto fast = RandomPicture(random, 40, 20, {clGray, clYellow, clNavy});
+        auto plain = CopyOf(*fast);
+        fast->Canvas().SetBackgroundColor(background);
+        plain->Canvas().SetBackgroundColor(background);
+        frame.PlotEx(fast->Canvas(), 2, 3, false, false, true, 1.0L);
+        PlotByRecipe(plain->Canvas(), frame, 2, 3, false, false, true, 1.0L);
+        EXPECT_TRUE(SamePixels(*fast, *plain)) << background;
+    }
+}
+
 TEST(FramePlot, OverlappingFramesDrawAsTheRecipe) {
     // Building B after A changes A's pixels and mask bits where they overlap.
     std::mt19937 random(17);
