@@ -25,8 +25,7 @@ void TFrame::BuildMask(TColor Color, bool Fresh) {
     TFrameList::TOwnChange own(list);
     list.ReplaceMask();
     cleanAt_.reset();
-    if (InsideStrips() && !list.Strip().Monochrome() && list.Mask().Monochrome() &&
-        !list.StripCanvas().HasClipRegion()) {
+    if (RasterReady() && !list.StripCanvas().HasClipRegion()) {
         BuildMaskDirect(Color, Fresh);
         cleanAt_ = list.CacheStamp();
         anyOpaque_ = AnyOpaqueBit(list.Mask().Image(), StripRect());

@@ -53,12 +53,10 @@ void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, b
 }
 
 bool TFrame::PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY) {
-    if (!InsideStrips()) return false;
+    // A monochrome strip (its pixels are bits) or a mask made colour takes the recipe.
+    if (!RasterReady()) return false;
     TBitmap& target = Canvas.Target();
     if (&target == &StripBitmap() || &target == &MaskBitmap() || target.Monochrome()) return false;
-    // The raster operation reads colour pixels and mask bits; a monochrome strip (its pixels
-    // are bits) or a mask made colour takes the recipe.
-    if (StripBitmap().Monochrome() || !MaskBitmap().Monochrome()) return false;
     TMaskedCopyJob job;
     if (!IntersectRect(job.Clip, Canvas.ClipRect(), Dest)) return true;
     job.Background = ColorToPixel(Canvas.BackgroundColor());

@@ -113,6 +113,9 @@ private:
 
     void ReadRecord(TStream& Stream);
     bool InsideStrips() const;
+    // Whether the raster operations can work on the frame directly: it lies inside its strips,
+    // the strip holds colour pixels and the mask bits.
+    bool RasterReady() const;
     // Whether every white mask bit in the frame's rectangle lies over a black strip pixel, as
     // the last direct mask build left them: then drawing may leave the transparent pixels
     // alone without reading them.
@@ -235,6 +238,10 @@ inline bool TFrame::InsideStrips() const {
     const TBitmapImage& mask = frameList_->Mask().Image();
     return r.Right <= std::min(strip.Width, mask.Width) &&
            r.Bottom <= std::min(strip.Height, mask.Height);
+}
+
+inline bool TFrame::RasterReady() const {
+    return InsideStrips() && !frameList_->Strip().Monochrome() && frameList_->Mask().Monochrome();
 }
 
 } // namespace tav
