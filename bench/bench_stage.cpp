@@ -7,6 +7,9 @@
 //   sprites of a frame in one update batch of the box.
 // - SdlFullRedraw/N: the same frames as a C programmer would draw them with SDL2: every frame
 //   the whole background, then every sprite with an RLE colour-keyed blit, in depth order.
+// - DrawFrames/N: only the drawing of the N sprites where they stand onto a form's store,
+//   through TSprite::Draw, with no background and no moves; SdlBlitFrames/N: SDL's RLE blits of
+//   the same discs at the same places. The pair isolates the cost of one sprite's pixels.
 // - CheckHits/N: the pixel hit test of one sprite among N that stand where the pygame peer's
 //   stand.
 // - RedrawRect/Side/N/BoxWidth: one redraw request of Side x Side pixels over N sprites, on a
@@ -144,8 +147,8 @@ void MoveEverySprite(const std::vector<TSprite*>& Sprites) {
 void MoveAll(benchmark::State& State) {
     const int count = static_cast<int>(State.range(0));
     const bool batched = State.range(2) != 0;
-    TStage stage(ScreenWidth, ScreenHeight,
-                 AtRandom(count, Rect(0, 0, ScreenWidth, ScreenHeight)), State.range(1) != 0);
+    TStage stage(ScreenWidth, ScreenHeight, AtRandom(count, Rect(0, 0, ScreenWidth, ScreenHeight)),
+                 State.range(1) != 0);
     for (auto _ : State) {
         if (batched) {
             TSpriteBox::TUpdateBatch batch(stage.Box());
@@ -169,40 +172,69 @@ struct TSdlSprite {
 };
 
 SDL_Surface* SdlDisc(const SDL_PixelFormat* Format, TColor Color) {
-    SDL_Surface* disc = SDL_CreateRGBSurfaceWithFormat(0, SpriteSize, SpriteSize, 32, Format->format);
+    SDL_Surface* disc =
+        SDL_CreateRGBSurfaceWithFormat(0, SpriteSize, SpriteSize, 32, Format->format);
     const std::uint32_t ink = SDL_MapRGB(Format, Color & 0xFF, (Color >> 8) & 0xFF, Color >> 16);
     for (int y = 0; y < SpriteSize; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(disc->pixels) +
                                                      y * disc->pitch);
-        for (int x = 0; x < SpriteSize; ++x) row[x] = InDisc(x, y) ? ink : SDL_MapRGB(Format, 0, 0, 0);
+        for (int x = 0; x < SpriteSize; ++x)
+            row[x] = InDisc(x, y) ? ink : SDL_MapRGB(Format, 0, 0, 0);
     }
     SDL_SetColorKey(disc, SDL_TRUE, SDL_MapRGB(Format, 0, 0, 0));
     SDL_SetSurfaceRLE(disc, 1);
     return disc;
 }
 
+// SDL on its dummy video driver: a hidden window of the stage's size, its surface, and one
+// colour-keyed RLE disc a colour. Failed() tells whether SDL started; the benchmark then skips.
+class TSdlScreen {
+public:
+    TSdlScreen() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        window_ = SDL_CreateWindow("stage", 0, 0, ScreenWidth, ScreenHeight, SDL_WINDOW_HIDDEN);
+        screen_ = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+        if (!screen_) return;
+        for (TColor color : DiscColors) discs_.push_back(SdlDisc(screen_->format, color));
+    }
+    ~TSdlScreen() {
+        for (SDL_Surface* disc : discs_) SDL_FreeSurface(disc);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    TSdlScreen(const TSdlScreen&) = delete;
+    TSdlScreen& operator=(const TSdlScreen&) = delete;
+
+    bool Failed() const { return !screen_; }
+    SDL_Window* Window() const { return window_; }
+    SDL_Surface* Screen() const { return screen_; }
+    SDL_Surface* Disc(int Frame) const { return discs_[static_cast<std::size_t>(Frame)]; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* screen_ = nullptr;
+    std::vector<SDL_Surface*> discs_;
+};
+
 void SdlFullRedraw(benchmark::State& State) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    TSdlScreen sdl;
+    if (sdl.Failed()) {
         State.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("stage", 0, 0, ScreenWidth, ScreenHeight, SDL_WINDOW_HIDDEN);
-    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    SDL_Surface* screen = sdl.Screen();
     SDL_Surface* background =
         SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, screen->format->format);
     for (int y = 0; y < ScreenHeight; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(background->pixels) +
-                                                     y * background->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(
+            static_cast<std::uint8_t*>(background->pixels) + y * background->pitch);
         for (int x = 0; x < ScreenWidth; ++x) row[x] = BackgroundPixel(x, y);
     }
-    std::vector<SDL_Surface*> discs;
-    for (TColor color : DiscColors) discs.push_back(SdlDisc(screen->format, color));
     std::vector<TSdlSprite> sprites;
     for (const TPlacement& p :
          AtRandom(static_cast<int>(State.range(0)), Rect(0, 0, ScreenWidth, ScreenHeight)))
-        sprites.push_back({discs[static_cast<std::size_t>(p.Frame)], p.X, p.Y, p.Z});
+        sprites.push_back({sdl.Disc(p.Frame), p.X, p.Y, p.Z});
     // Farther first; equals in the order they came, as the stage keeps them.
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](const TSdlSprite& A, const TSdlSprite& B) { return A.Z > B.Z; });
@@ -213,15 +245,46 @@ void SdlFullRedraw(benchmark::State& State) {
             SDL_Rect at{sprite.X, sprite.Y, SpriteSize, SpriteSize};
             SDL_BlitSurface(sprite.Image, nullptr, screen, &at);
         }
-        SDL_UpdateWindowSurface(window);
+        SDL_UpdateWindowSurface(sdl.Window());
     }
     State.SetItemsProcessed(State.iterations()); // frames
-    for (SDL_Surface* disc : discs) SDL_FreeSurface(disc);
     SDL_FreeSurface(background);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
 }
 BENCHMARK(SdlFullRedraw)->ArgName("N")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// --- One sprite's pixels ---------------------------------------------------------------------
+
+void DrawFrames(benchmark::State& State) {
+    const int count = static_cast<int>(State.range(0));
+    TStage stage(ScreenWidth, ScreenHeight, AtRandom(count, Rect(0, 0, ScreenWidth, ScreenHeight)),
+                 false);
+    TCanvas& canvas = stage.Form().Canvas();
+    const TRect origin = Rect(0, 0, ScreenWidth, ScreenHeight);
+    for (auto _ : State)
+        for (TSprite* sprite : stage.Sprites())
+            sprite->Draw(canvas, sprite->GetX(), sprite->GetY(), origin);
+    State.SetItemsProcessed(State.iterations() * count); // sprites
+}
+BENCHMARK(DrawFrames)->ArgName("N")->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void SdlBlitFrames(benchmark::State& State) {
+    TSdlScreen sdl;
+    if (sdl.Failed()) {
+        State.SkipWithError(SDL_GetError());
+        return;
+    }
+    const int count = static_cast<int>(State.range(0));
+    std::vector<TSdlSprite> sprites;
+    for (const TPlacement& p : AtRandom(count, Rect(0, 0, ScreenWidth, ScreenHeight)))
+        sprites.push_back({sdl.Disc(p.Frame), p.X, p.Y, p.Z});
+    for (auto _ : State)
+        for (const TSdlSprite& sprite : sprites) {
+            SDL_Rect at{sprite.X, sprite.Y, SpriteSize, SpriteSize};
+            SDL_BlitSurface(sprite.Image, nullptr, sdl.Screen(), &at);
+        }
+    State.SetItemsProcessed(State.iterations() * count); // sprites
+}
+BENCHMARK(SdlBlitFrames)->ArgName("N")->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // --- Hits and redraw requests ----------------------------------------------------------------
 
@@ -283,5 +346,6 @@ int main(int argc, char** argv) {
         targets.push_back({ours + "/Shown:0/Batch:1", sdl, 1.0});
         targets.push_back({ours + "/Shown:1/Batch:1", sdl, 0.8});
     }
+    targets.push_back({"DrawFrames/N:1000", "SdlBlitFrames/N:1000", 1.0});
     return tav::RunWithRatios(argc, argv, std::move(targets));
 }

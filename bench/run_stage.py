@@ -10,6 +10,7 @@ over the rounds with its range (lowest to highest), each ratio and its target:
   moving 1,000 sprites without a batch, on a form                     / pygame >= 1.0
   the hit test of one sprite among 1,000 (pixels)                pygame / ours   >= 1.0
   the pixel test of two 200 x 100 masks, hit and miss            pygame / ours   >= 1.0
+  drawing 1,000 sprites where they stand, nothing else          SDL2 RLE / ours
 and how one redraw request's cost follows its area and the sprites, not the box's size.
 
 pygame's dummy driver and SDL2's show nothing: their display surfaces are the last copy. The
@@ -90,6 +91,9 @@ def main():
                     fps.add(key, 1 / mine[key])
                     ratios.add(key + "/sdl", (1 / mine[key]) / sdl)
                     ratios.add(key + "/pygame", (1 / mine[key]) / theirs[f"move_all/{n}"])
+        fps.add("DrawFrames", mine["DrawFrames/N:1000"] * 1e6)
+        fps.add("SdlBlitFrames", mine["SdlBlitFrames/N:1000"] * 1e6)
+        ratios.add("DrawFrames", mine["SdlBlitFrames/N:1000"] / mine["DrawFrames/N:1000"])
         fps.add("CheckHits", mine["CheckHits/N:1000"] * 1e6)
         fps.add("check_hits", theirs["check_hits/1000"])
         ratios.add("CheckHits", theirs["check_hits/1000"] / (mine["CheckHits/N:1000"] * 1e6))
@@ -120,6 +124,8 @@ def main():
              f"pygame/{n}", f"MoveAll/N:{n}/Shown:1/Batch:0/pygame")
         show(f"move {n}, batch, form / pygame", f"MoveAll/N:{n}/Shown:0/Batch:1",
              f"pygame/{n}", f"MoveAll/N:{n}/Shown:0/Batch:1/pygame")
+    show("drawing 1,000 sprites alone (SDL RLE / ours)", "DrawFrames", "SdlBlitFrames",
+         "DrawFrames", None, "us")
     show("hit test, 1 among 1,000 (pygame / ours)", "CheckHits", "check_hits", "CheckHits", 1.0,
          "us")
     print(f"  hits a call: ours {last_mine['CheckHits/N:1000/hits']:.0f}, "
