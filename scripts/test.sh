@@ -28,10 +28,12 @@ count_ctest() {
     failed=$((failed + ${bad:-0}))
 }
 
+# run_ctest PRESET [COMMAND...]: the preset's tests, CTest started through COMMAND if given.
 run_ctest() {
-    local status=0
+    local preset=$1 status=0
+    shift
     # Every test runs once: a test that fails now and then is a fault to find, not to retry.
-    ctest --preset "$1" -j "$jobs" --timeout 300 2>&1 | tee "$log" || status=$?
+    "$@" ctest --preset "$preset" -j "$jobs" --timeout 300 2>&1 | tee "$log" || status=$?
     count_ctest
     if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
 }
@@ -95,17 +97,26 @@ done
 
 step "Windows 64-bit build and tests under wine"
 cmake --preset win64 "${werror[@]}"
+# Every wine program of this step starts with address randomisation off, which its children
+# inherit. Debian's wine has no preloader to keep wine's fixed addresses free, so a randomised
+# heap can cover the page where wine maps its shared user data, and about one start in a
+# thousand fails before the program runs ("failed to map the shared user data: c0000018").
+# Where the system refuses that (some containers do), wine starts as it is.
+fixed_addresses=(setarch "$(uname -m)" -R)
+"${fixed_addresses[@]}" true 2>/dev/null || fixed_addresses=()
 # One wine session on one display for the whole step: its desktop belongs to the first
 # program that starts.
 wineserver -k 2>/dev/null || true
 start_xvfb
-[ -d "$WINEPREFIX" ] || wine wineboot --init >/dev/null 2>&1 || true
+[ -d "$WINEPREFIX" ] || "${fixed_addresses[@]}" wine wineboot --init >/dev/null 2>&1 || true
 # Without a window manager, wine waits two seconds for one at every hidden window.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+"${fixed_addresses[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+    >/dev/null 2>&1 || true
 wineserver -p 2>/dev/null || true
-cmake --build --preset win64
+# The build runs the test programs under wine to list their tests.
+"${fixed_addresses[@]}" cmake --build --preset win64
 cmake --build --preset win64 --target installer
-run_ctest win64
+run_ctest win64 "${fixed_addresses[@]}"
 for check_script in tests/win32/check_*.sh; do
     check "$(basename "$check_script") (win64)" bash "$check_script" build/win64
 done
