@@ -30,9 +30,10 @@ bool SamePixels(const PixelBuffer& a, const PixelBuffer& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
     const ConstPixelView va = a.View();
     const ConstPixelView vb = b.View();
-    return std::memcmp(va.Pixels, vb.Pixels,
-                       static_cast<std::size_t>(a.Width()) * static_cast<std::size_t>(a.Height()) *
-                           sizeof(std::uint32_t)) == 0;
+    const std::size_t rowBytes = static_cast<std::size_t>(a.Width()) * sizeof(std::uint32_t);
+    for (std::int32_t y = 0; y < a.Height(); ++y)
+        if (std::memcmp(va.Row(y), vb.Row(y), rowBytes) != 0) return false;
+    return true;
 }
 
 // The smallest rectangle that holds every pixel where the two pictures differ.

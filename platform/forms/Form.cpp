@@ -171,7 +171,7 @@ void TForm::ChangeScale(std::int32_t M, std::int32_t D) {
 void TForm::Resized() {
     // A window's backing store takes the window's size by itself.
     BindStore();
-    if (!store_.Borrowed()) store_.SetSize(ClientWidth(), ClientHeight());
+    if (!store_.Borrowed()) store_.SetSizeForDrawing(ClientWidth(), ClientHeight());
     // A new size starts the canvas afresh, as a new device context would.
     Canvas().SelectNoClip();
     TWinControl::Resized();
@@ -359,20 +359,21 @@ TCanvas& TForm::Canvas() {
 void TForm::BindStore() {
     if (handle_ == 0) return;
     const PixelView window = System().BackingStore(handle_);
-    const bool borrowable = window.Stride == window.Width && window.Width == ClientWidth() &&
+    const bool borrowable = window.Stride >= window.Width && window.Width == ClientWidth() &&
                             window.Height == ClientHeight();
     if (store_.Borrowed()) {
         if (borrowable && store_.Image().Pixels.data() == window.Pixels &&
-            store_.Width() == window.Width && store_.Height() == window.Height)
+            store_.Width() == window.Width && store_.Height() == window.Height &&
+            store_.PixelStride() == window.Stride)
             return;
         // The borrowed pixels may have gone with an old store: the window's store holds them
         // now, as far as they still fit.
         if (borrowable) {
-            store_.Borrow(window.Pixels, window.Width, window.Height);
+            store_.Borrow(window.Pixels, window.Width, window.Height, window.Stride);
             return;
         }
         store_.Assign(nullptr);
-        store_.SetSize(ClientWidth(), ClientHeight());
+        store_.SetSizeForDrawing(ClientWidth(), ClientHeight());
         CopyPixels(window,
                    PixelView{store_.MutablePixelRow(0), store_.Width(), store_.Height(),
                              static_cast<std::int32_t>(store_.PixelStride())},
@@ -384,7 +385,7 @@ void TForm::BindStore() {
     if (!borrowable) return;
     // What was drawn before goes into the window's store.
     CopyStore(window, Rect(0, 0, store_.Width(), store_.Height()));
-    store_.Borrow(window.Pixels, window.Width, window.Height);
+    store_.Borrow(window.Pixels, window.Width, window.Height, window.Stride);
 }
 
 void TForm::StoreChanged(const TRect& Area) {

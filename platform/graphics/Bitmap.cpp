@@ -4,6 +4,7 @@
 #include "platform/graphics/BmpFile.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Palettes.h"
+#include "platform/graphics/RowStride.h"
 
 #include <algorithm>
 
@@ -31,10 +32,21 @@ void TBitmap::Assign(const TPersistent* Source) {
 }
 
 void TBitmap::SetSize(int NewWidth, int NewHeight) {
+    Resize(NewWidth, NewHeight, false);
+}
+
+void TBitmap::SetSizeForDrawing(int NewWidth, int NewHeight) {
+    Resize(NewWidth, NewHeight, true);
+}
+
+void TBitmap::Resize(int NewWidth, int NewHeight, bool ForDrawing) {
     NewWidth = std::max(NewWidth, 0);
     NewHeight = std::max(NewHeight, 0);
-    if (NewWidth == Width() && NewHeight == Height()) return;
-    image_ = std::make_shared<TBitmapImage>(image_->Resized(NewWidth, NewHeight));
+    // A bitmap of the same size keeps its pixels, and lays its rows out for drawing if asked to.
+    // A monochrome one's rows are words of bits, which have no such layout.
+    const bool laidOut = !ForDrawing || Monochrome() || image_->Stride == DrawingStride(NewWidth);
+    if (NewWidth == Width() && NewHeight == Height() && laidOut) return;
+    image_ = std::make_shared<TBitmapImage>(image_->Resized(NewWidth, NewHeight, ForDrawing));
     format_.Indices.reset();
     Changed();
 }
@@ -82,11 +94,12 @@ HPALETTE TBitmap::PaletteHandle() const {
     return format_.Palette.empty() ? 0 : reinterpret_cast<HPALETTE>(&format_.Palette);
 }
 
-void TBitmap::Borrow(std::uint32_t* Pixels, int Width, int Height) {
+void TBitmap::Borrow(std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride) {
     auto image = std::make_shared<TBitmapImage>();
     image->Width = Width;
     image->Height = Height;
-    image->Pixels = TPixelStore::Lent(Pixels, static_cast<std::size_t>(Width) *
+    image->Stride = Stride;
+    image->Pixels = TPixelStore::Lent(Pixels, static_cast<std::size_t>(Stride) *
                                                   static_cast<std::size_t>(Height));
     image_ = std::move(image);
     format_ = TStoredFormat{};

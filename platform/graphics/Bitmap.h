@@ -41,6 +41,9 @@ public:
     void SetWidth(int Value) override { SetSize(Value, Height()); }
     void SetHeight(int Value) override { SetSize(Width(), Value); }
     void SetSize(int NewWidth, int NewHeight);
+    // The same for a colour bitmap that many small pictures are drawn onto, such as a form's
+    // store: its rows lie DrawingStride(Width) words apart (RowStride.h).
+    void SetSizeForDrawing(int NewWidth, int NewHeight);
 
     // Switching converts the pixels: white becomes 1 and every other colour 0; 1 becomes white
     // and 0 black. A colour bitmap made from a monochrome one has the format pf32bit.
@@ -73,7 +76,7 @@ public:
     // shared pixels; whoever writes through them calls Changed() afterwards.
     const std::uint32_t* PixelRow(int Y) const { return &image_->Pixels[image_->Offset(0, Y)]; }
     std::uint32_t* MutablePixelRow(int Y) { return &Unshared().Pixels[image_->Offset(0, Y)]; }
-    std::ptrdiff_t PixelStride() const { return image_->Width; }
+    std::ptrdiff_t PixelStride() const { return image_->Stride; }
     const std::uint64_t* BitRow(int Y) const { return &image_->Bits[WordOffset(Y)]; }
     std::uint64_t* MutableBitRow(int Y) { return &Unshared().Bits[WordOffset(Y)]; }
     std::ptrdiff_t BitStride() const { return image_->BitStride; }
@@ -81,11 +84,11 @@ public:
     const TBitmapImage& Image() const { return *image_; }
     TBitmapImage& MutableImage() { return Unshared(); }
 
-    // Makes the bitmap a colour picture of Width x Height drawn on Pixels (rows of Width words,
-    // top first), which the caller keeps alive until the bitmap has pixels of its own again:
-    // after OwnPixels, a change of size or format, or reading a picture. Assigning from it
-    // copies the pixels.
-    void Borrow(std::uint32_t* Pixels, int Width, int Height);
+    // Makes the bitmap a colour picture of Width x Height drawn on Pixels (Height rows of Stride
+    // words, at least Width, top first), which the caller keeps alive until the bitmap has
+    // pixels of its own again: after OwnPixels, a change of size or format, or reading a
+    // picture. Assigning from it copies the pixels.
+    void Borrow(std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride);
     bool Borrowed() const { return image_->Pixels.Lent(); }
     // The bitmap keeps a copy of the pixels it borrowed.
     void OwnPixels();
@@ -98,6 +101,7 @@ public:
     void SaveToStream(TStream& Stream) const override;
 
 private:
+    void Resize(int NewWidth, int NewHeight, bool ForDrawing);
     TBitmapImage& Unshared();
     std::size_t WordOffset(int Y) const {
         return static_cast<std::size_t>(Y) * static_cast<std::size_t>(image_->BitStride);

@@ -1,6 +1,7 @@
 #include "platform/graphics/BitmapImage.h"
 
 #include "platform/classes/Exceptions.h"
+#include "platform/graphics/RowStride.h"
 
 #include <algorithm>
 #include <string>
@@ -52,6 +53,7 @@ TBitmapImage::TBitmapImage(int NewWidth, int NewHeight, bool IsMonochrome)
         BitStride = WordsPerRow(Width);
         Bits.assign(rows * static_cast<std::size_t>(BitStride), 0);
     } else {
+        Stride = Width;
         Pixels.assign(rows * static_cast<std::size_t>(Width), 0);
     }
 }
@@ -60,7 +62,18 @@ TBitmapImage TBitmapImage::Unfilled(int NewWidth, int NewHeight) {
     TBitmapImage image;
     image.Width = NewWidth;
     image.Height = NewHeight;
+    image.Stride = NewWidth;
     image.Pixels.resize(static_cast<std::size_t>(NewHeight) * static_cast<std::size_t>(NewWidth));
+    return image;
+}
+
+TBitmapImage TBitmapImage::ForDrawing(int NewWidth, int NewHeight) {
+    TBitmapImage image;
+    image.Width = NewWidth;
+    image.Height = NewHeight;
+    image.Stride = DrawingStride(NewWidth);
+    image.Pixels.assign(
+        static_cast<std::size_t>(NewHeight) * static_cast<std::size_t>(image.Stride), 0);
     return image;
 }
 
@@ -70,8 +83,10 @@ void TBitmapImage::SetBit(int X, int Y, bool Value) {
     word = Value ? word | bit : word & ~bit;
 }
 
-TBitmapImage TBitmapImage::Resized(int NewWidth, int NewHeight) const {
-    TBitmapImage resized(NewWidth, NewHeight, Monochrome);
+TBitmapImage TBitmapImage::Resized(int NewWidth, int NewHeight, bool LaidOutForDrawing) const {
+    TBitmapImage resized = LaidOutForDrawing && !Monochrome
+                               ? TBitmapImage::ForDrawing(NewWidth, NewHeight)
+                               : TBitmapImage(NewWidth, NewHeight, Monochrome);
     if (NewWidth <= 0 || NewHeight <= 0) return resized; // no row to fill
     int keepWidth = std::min(Width, NewWidth);
     int keepHeight = std::min(Height, NewHeight);

@@ -148,8 +148,11 @@ struct TBitmapImage {
     int Width = 0;
     int Height = 0;
     bool Monochrome = false;
-    // Colour: Width words of 0x00RRGGBB per row, top row first. The top byte stays 0.
+    // Colour: rows of 0x00RRGGBB words, top row first, Stride words apart: Width pixels, then
+    // up to Stride - Width words that belong to no pixel. The top byte stays 0. Stride is Width
+    // except in a picture made for drawing onto (ForDrawing) and in lent pixels.
     TPixelStore Pixels;
+    std::ptrdiff_t Stride = 0;
     // Monochrome: BitStride words per row, top row first; pixel x is bit x % 64 of word x / 64,
     // 1 is white. Bits past the width stay 0.
     std::vector<std::uint64_t> Bits;
@@ -161,9 +164,12 @@ struct TBitmapImage {
     TBitmapImage(int Width, int Height, bool Monochrome);
     // A colour image whose pixels the caller writes, every one of them, before anyone reads.
     static TBitmapImage Unfilled(int Width, int Height);
+    // A black colour image whose rows lie DrawingStride(Width) words apart, for a store that
+    // many small pictures are drawn onto.
+    static TBitmapImage ForDrawing(int Width, int Height);
 
     std::size_t Offset(int X, int Y) const {
-        return static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) +
+        return static_cast<std::size_t>(Y) * static_cast<std::size_t>(Stride) +
                static_cast<std::size_t>(X);
     }
     bool Bit(int X, int Y) const {
@@ -174,8 +180,8 @@ struct TBitmapImage {
     std::uint32_t PixelAt(int X, int Y) const;
 
     // Keeps the top-left pixels; new pixels are white in a monochrome image and black in a
-    // colour one.
-    TBitmapImage Resized(int NewWidth, int NewHeight) const;
+    // colour one. The rows are packed, or laid out for drawing onto (ForDrawing).
+    TBitmapImage Resized(int NewWidth, int NewHeight, bool LaidOutForDrawing = false) const;
     // The same picture in the other kind: white becomes 1 and every other colour 0; 1 becomes
     // white and 0 black.
     TBitmapImage Converted(bool ToMonochrome) const;

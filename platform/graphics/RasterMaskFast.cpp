@@ -407,43 +407,71 @@ inline void KeyMaskRows(const TKeyMaskJob& Job, const TKeyIndices* Keys) {
 
 template <class Level>
 inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
-    const TRect& area = Job.Area;
-    const int width = area.Width();
-    const int height = area.Height();
+    const int width = Job.Area.Width();
+    const int height = Job.Area.Height();
     // The frame's columns and rows that land inside the clip.
     const int first = std::max(0, Job.Clip.Left - Job.X);
     const int end = std::min(width, Job.Clip.Right - Job.X);
     const int top = std::max(0, Job.Clip.Top - Job.Y);
     const int bottom = std::min(height, Job.Clip.Bottom - Job.Y);
     if (first >= end || top >= bottom) return;
-    const TBitmapImage& source = *Job.Source;
+    // Everything the rows need, in locals: the stores below may alias anything, and would
+    // otherwise make the compiler fetch each of these again for every row.
     const TBitmapImage& mask = *Job.Mask;
-    TBitmapImage& dest = *Job.Dest;
-    const bool skipTransparent =
-        Job.SourceBlackUnderMask && Job.Background == kWhite && Job.Text == 0;
+    const std::uint64_t* const maskBits = mask.Bits.data();
+    const std::ptrdiff_t maskStride = mask.BitStride;
+    const int maskLeft = Job.Area.Left;
+    const int areaTop = Job.Area.Top;
+    const int destY = Job.Y;
+    const std::uint32_t* const sourceLeft = Job.Source->Pixels.data() + Job.Area.Left;
+    const std::ptrdiff_t sourceStride = Job.Source->Stride;
+    // Destination pixels of the first clipped column, row by row.
+    std::uint32_t* const destFirst = Job.Dest->Pixels.data() + Job.Dest->Offset(Job.X + first, 0);
+    const std::ptrdiff_t destStride = Job.Dest->Stride;
+    const std::uint32_t background = Job.Background;
+    const std::uint32_t text = Job.Text;
+    const bool mirrorX = Job.MirrorX;
+    const bool mirrorY = Job.MirrorY;
+    const bool skipTransparent = Job.SourceBlackUnderMask && background == kWhite && text == 0;
+    if (skipTransparent && !mirrorX && width <= 64) {
+        // A sprite's frame, the common case: one word of mask bits a row, and only the opaque
+        // pixels to copy.
+        const std::uint64_t columns = LowBits(end) & ~LowBits(first);
+        for (int row = top; row < bottom; ++row) {
+            const int sourceY = areaTop + (mirrorY ? height - 1 - row : row);
+            const std::uint64_t opaque =
+                ~ReadMaskBits(maskBits + sourceY * maskStride, maskStride, maskLeft) & columns;
+            if (opaque != 0)
+                Level::CopyOpaque(destFirst + (destY + row) * destStride,
+                                  sourceLeft + sourceY * sourceStride + first, end - first,
+                                  opaque >> first);
+        }
+        return;
+    }
     for (int row = top; row < bottom; ++row) {
-        const int sourceY = area.Top + (Job.MirrorY ? height - 1 - row : row);
-        const std::uint64_t* bits = mask.Bits.data() + sourceY * mask.BitStride;
-        const std::uint32_t* s = source.Pixels.data() + source.Offset(area.Left, sourceY);
-        std::uint32_t* d = dest.Pixels.data() + dest.Offset(Job.X + first, Job.Y + row) - first;
-        if (Job.MirrorX) {
+        const int sourceY = areaTop + (mirrorY ? height - 1 - row : row);
+        const std::uint64_t* bits = maskBits + sourceY * maskStride;
+        const std::uint32_t* s = sourceLeft + sourceY * sourceStride;
+        std::uint32_t* d = destFirst + (destY + row) * destStride - first;
+        if (mirrorX) {
             // Frame column c lands on column width - 1 - c.
             for (int c = first; c < end; ++c) {
                 const int from = width - 1 - c;
-                d[c] = (d[c] & (mask.Bit(area.Left + from, sourceY) ? Job.Background : Job.Text)) |
-                       s[from];
+                const bool transparent =
+                    (bits[(maskLeft + from) / 64] >> ((maskLeft + from) % 64)) & 1;
+                d[c] = (d[c] & (transparent ? background : text)) | s[from];
             }
             continue;
         }
         for (int c = first; c < end; c += 64) {
             const int count = std::min(64, end - c);
             const std::uint64_t transparent =
-                ReadMaskBits(bits, mask.BitStride, area.Left + c) & LowBits(count);
+                ReadMaskBits(bits, maskStride, maskLeft + c) & LowBits(count);
             if (skipTransparent) {
                 const std::uint64_t opaque = ~transparent & LowBits(count);
                 if (opaque != 0) Level::CopyOpaque(d + c, s + c, count, opaque);
             } else {
-                Level::Combine(d + c, s + c, count, transparent, Job.Background, Job.Text);
+                Level::Combine(d + c, s + c, count, transparent, background, text);
             }
         }
     }

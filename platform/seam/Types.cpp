@@ -6,8 +6,8 @@
 namespace tav {
 
 PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, std::uint32_t fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), stride_(DrawingStride(width_)),
+      pixels_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), fill) {}
 
 void PixelBuffer::Resize(std::int32_t width, std::int32_t height, std::uint32_t fill) {
     PixelBuffer resized(width, height, fill);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/graphics/Rect.h"
+#include "platform/graphics/RowStride.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -84,7 +85,8 @@ struct ConstPixelView {
     const std::uint32_t* Row(std::int32_t y) const { return Pixels + std::ptrdiff_t{y} * Stride; }
 };
 
-// Owned pixels of one size; what a backing store or a virtual screen is made of.
+// Owned pixels of one size; what a backing store or a virtual screen is made of. Its rows lie
+// DrawingStride(width) pixels apart (RowStride.h), since forms draw sprites straight onto it.
 class PixelBuffer {
 public:
     PixelBuffer() = default;
@@ -92,10 +94,10 @@ public:
 
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }
-    PixelView View() { return {pixels_.data(), width_, height_, width_}; }
-    ConstPixelView View() const { return {pixels_.data(), width_, height_, width_}; }
+    PixelView View() { return {pixels_.data(), width_, height_, stride_}; }
+    ConstPixelView View() const { return {pixels_.data(), width_, height_, stride_}; }
     std::uint32_t At(std::int32_t x, std::int32_t y) const {
-        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_) +
                        static_cast<std::size_t>(x)];
     }
 
@@ -106,6 +108,7 @@ public:
 private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
+    std::int32_t stride_ = 0;
     std::vector<std::uint32_t> pixels_;
 };
 

@@ -91,6 +91,24 @@ TEST_F(FormPaintTest, EachDrawingOnTheFormCanvasReachesTheScreenAsOneUpdate) {
     EXPECT_EQ(At(52, 42), kBlue);
 }
 
+TEST_F(FormPaintTest, TheFormDrawsStraightIntoItsWindowsStoreWhoseRowsAreLaidOutForDrawing) {
+    TForm* form = MakeShownForm();
+    // Before the window, the form's own store has the same layout.
+    EXPECT_EQ(form->Canvas().Target().PixelStride(), DrawingStride(100));
+
+    ShowAndPaint(form);
+    TCanvas& canvas = form->Canvas();
+    canvas.Brush.Color = clRed;
+    canvas.FillRect(Rect(95, 75, 100, 80));
+    const PixelView store = System.BackingStore(form->Handle());
+    EXPECT_EQ(store.Stride, DrawingStride(100));
+    EXPECT_EQ(canvas.Target().PixelRow(0), store.Pixels);
+    EXPECT_EQ(canvas.Target().PixelStride(), store.Stride);
+    EXPECT_EQ(store.Row(79)[99], kRed);
+    EXPECT_EQ(At(99, 79), kRed);
+    EXPECT_EQ(At(94, 79), kWhite);
+}
+
 TEST_F(FormPaintTest, DrawingsUnderAnUpdateBatchReachTheScreenTogetherAtItsEnd) {
     TForm* form = MakeShownForm();
     ShowAndPaint(form);

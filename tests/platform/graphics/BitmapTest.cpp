@@ -1,6 +1,8 @@
 #include "TextPictures.h"
 #include "platform/classes/Exceptions.h"
+#include "platform/classes/Streams.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/RowStride.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,34 @@ TEST(Bitmap, ResizingKeepsTheTopLeftPixels) {
     mono.SetSize(-4, 5);
     EXPECT_TRUE(mono.Empty());
     EXPECT_EQ(mono.Height(), 5);
+}
+
+TEST(Bitmap, AStoreForDrawingOntoHasRowsOfAnOddNumberOfCacheLines) {
+    const std::pair<int, int> strides[] = {{0, 0},     {1, 16},      {16, 16},    {17, 48},
+                                           {800, 816}, {1024, 1040}, {1920, 1936}};
+    for (const auto& [width, stride] : strides) EXPECT_EQ(DrawingStride(width), stride) << width;
+
+    TBitmap store;
+    Paint(store, {"RG", "BY"});
+    store.SetSizeForDrawing(3, 3);
+    EXPECT_EQ(store.PixelStride(), 16);
+    EXPECT_EQ(Text(store), (TTextPicture{"RG.", "BY.", "..."}));
+    const std::uint32_t* pixels = store.PixelRow(0);
+    store.SetSizeForDrawing(3, 3);
+    store.SetSize(3, 3);
+    EXPECT_EQ(store.PixelRow(0), pixels); // the same size keeps the same rows
+
+    // What reads the whole picture reads it row by row: a copy, a file written and read back.
+    TBitmap copy, read;
+    copy.Assign(&store);
+    copy.Canvas().SetPixel(2, 2, clWhite);
+    EXPECT_EQ(Text(copy), (TTextPicture{"RG.", "BY.", "..W"}));
+    TMemoryStream file;
+    copy.SaveToStream(file);
+    file.SetPosition(0);
+    read.LoadFromStream(file);
+    EXPECT_EQ(Text(read), Text(copy));
+    EXPECT_EQ(read.PixelStride(), 3);
 }
 
 TEST(Bitmap, AssignSharesPixelsUntilOneSideChangesThem) {

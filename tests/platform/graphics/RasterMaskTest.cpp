@@ -13,10 +13,12 @@ namespace tav {
 namespace {
 
 // Pixels from a few colours (so that the key is common), in rows that are sometimes all one
-// kind, so that whole mask words of 64 come out all 0 or all 1.
+// kind, so that whole mask words of 64 come out all 0 or all 1. The rows are packed, or padded
+// as a store for drawing onto has them.
 TBitmapImage ColourPicture(int Width, int Height, const std::vector<std::uint32_t>& Colours,
-                           TRandom& Random) {
-    TBitmapImage image(Width, Height, false);
+                           TRandom& Random, bool ForDrawing = false) {
+    TBitmapImage image =
+        ForDrawing ? TBitmapImage::ForDrawing(Width, Height) : TBitmapImage(Width, Height, false);
     for (int y = 0; y < Height; ++y) {
         const int style = Random.Between(0, 3);
         for (int x = 0; x < Width; ++x) {
@@ -51,6 +53,7 @@ void ExpectSame(const TBitmapImage& Expected, const TBitmapImage& Actual,
         for (int x = 0; x < Expected.Width; ++x)
             ASSERT_EQ(Expected.PixelAt(x, y), Actual.PixelAt(x, y))
                 << Where << " at (" << x << "," << y << ")";
+    ASSERT_TRUE(Expected.Pixels == Actual.Pixels) << Where << ": a word past a row's end changed";
 }
 
 TEST(RasterMask, EveryLevelBuildsTheMaskOfTheReference) {
@@ -147,7 +150,8 @@ TEST(RasterMask, EveryLevelDrawsThroughTheMaskAsTheReference) {
                     source.Pixels[i] = 0;
         const int destWidth = random.Between(1, 300);
         const int destHeight = random.Between(1, 6);
-        const TBitmapImage dest = ColourPicture(destWidth, destHeight, colours, random);
+        const bool padded = random.Chance(50);
+        const TBitmapImage dest = ColourPicture(destWidth, destHeight, colours, random, padded);
         job.Clip = RandomArea(destWidth, destHeight, random);
         job.X = random.Between(-job.Area.Width(), destWidth);
         job.Y = random.Between(-job.Area.Height(), destHeight);

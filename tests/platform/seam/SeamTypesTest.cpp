@@ -95,6 +95,11 @@ TEST(PixelBuffer, ResizingKeepsTheTopLeftAndFillsTheRest) {
     buffer.Resize(1, 1, 0x44);
     EXPECT_EQ(buffer.Width(), 1);
     EXPECT_EQ(buffer.At(0, 0), 0x11u);
+    // Forms draw onto it: its rows are laid out for that.
+    buffer.Resize(1024, 2, 0x55);
+    EXPECT_EQ(buffer.View().Stride, DrawingStride(1024));
+    EXPECT_EQ(buffer.View().Row(1), &buffer.View().Row(0)[DrawingStride(1024)]);
+    EXPECT_EQ(buffer.At(1023, 1), 0x55u);
 }
 
 TEST(PixelBuffer, CopiesAreClippedOnEverySide) {
