@@ -17,10 +17,11 @@ void DibStore::Resize(std::int32_t width, std::int32_t height, std::uint32_t fil
     if (width == width_ && height == height_) return;
     ::HBITMAP bitmap = nullptr;
     void* bits = nullptr;
+    const std::int32_t stride = DrawingStride(width);
     if (width > 0 && height > 0) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biWidth = stride;
         info.bmiHeader.biHeight = -height; // top-down, as the seam's rows run
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
@@ -31,10 +32,10 @@ void DibStore::Resize(std::int32_t width, std::int32_t height, std::uint32_t fil
     ::GdiFlush();
     auto* fresh = static_cast<std::uint32_t*>(bits);
     for (std::int32_t y = 0; fresh != nullptr && y < height; ++y) {
-        std::uint32_t* row = fresh + std::ptrdiff_t{y} * width;
+        std::uint32_t* row = fresh + std::ptrdiff_t{y} * stride;
         const std::int32_t kept = y < height_ ? std::min(width, width_) : 0;
         if (kept > 0)
-            std::memcpy(row, bits_ + std::ptrdiff_t{y} * width_,
+            std::memcpy(row, bits_ + std::ptrdiff_t{y} * stride_,
                         static_cast<std::size_t>(kept) * sizeof(std::uint32_t));
         std::fill(row + kept, row + width, fill);
     }
@@ -50,11 +51,12 @@ void DibStore::Resize(std::int32_t width, std::int32_t height, std::uint32_t fil
     bits_ = fresh;
     width_ = width > 0 && height > 0 ? width : 0;
     height_ = width > 0 && height > 0 ? height : 0;
+    stride_ = width > 0 && height > 0 ? stride : 0;
 }
 
 PixelView DibStore::View() const {
     ::GdiFlush(); // the caller writes the pixels directly
-    return {bits_, width_, height_, width_};
+    return {bits_, width_, height_, stride_};
 }
 
 void DibStore::Fill(const TRect& rect, std::uint32_t colour) {
@@ -62,7 +64,7 @@ void DibStore::Fill(const TRect& rect, std::uint32_t colour) {
     if (area.Empty()) return;
     ::GdiFlush();
     for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-        std::uint32_t* row = bits_ + std::ptrdiff_t{y} * width_;
+        std::uint32_t* row = bits_ + std::ptrdiff_t{y} * stride_;
         std::fill(row + area.Left, row + area.Right, colour);
     }
 }

@@ -1,5 +1,7 @@
 // A window's backing store: a top-down 32-bit DIB section, whose pixels are the seam's
-// 0x00RRGGBB words as they are, selected into a memory device context for BitBlt.
+// 0x00RRGGBB words as they are, selected into a memory device context for BitBlt. The section
+// is DrawingStride(width) pixels wide, as the seam's stores are laid out for drawing sprites;
+// the columns past the window's width are never shown.
 #pragma once
 
 #include "backends/win32/SystemHeaders.h"
@@ -34,6 +36,7 @@ private:
     std::uint32_t* bits_ = nullptr;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
+    std::int32_t stride_ = 0;
 };
 
 } // namespace tav
