@@ -457,9 +457,7 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
             // Frame column c lands on column width - 1 - c.
             for (int c = first; c < end; ++c) {
                 const int from = width - 1 - c;
-                const bool transparent =
-                    (bits[(maskLeft + from) / 64] >> ((maskLeft + from) % 64)) & 1;
-                d[c] = (d[c] & (transparent ? background : text)) | s[from];
+                d[c] = (d[c] & (mask.Bit(maskLeft + from, sourceY) ? background : text)) | s[from];
             }
             continue;
         }
