@@ -4,10 +4,10 @@
 // of a 1024 x 768 form with an image over its client area (erase, picture, store, screen)
 // against one block copy of the whole picture. After the run a table gives each ratio
 // (baseline time / our time) with the least it should be.
-#include "backends/headless/HeadlessBackend.h"
 #include "bench/RatioReporter.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Image.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/platform/forms/Image.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -5,9 +5,9 @@
 // transparent colour of the stored list. After the run a table gives every ratio with its
 // target, from CPU times.
 #include "bench/RatioReporter.h"
-#include "platform/classes/Streams.h"
-#include "platform/graphics/Canvas.h"
-#include "toolkit/Sprframe.h"
+#include "tavistel/platform/classes/Streams.h"
+#include "tavistel/platform/graphics/Canvas.h"
+#include "tavistel/toolkit/Sprframe.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

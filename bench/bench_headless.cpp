@@ -3,9 +3,9 @@
 // window on the virtual screen against a memcpy of the same rows, and one posted message
 // taken and dispatched against a deque and a std::function doing the same by hand. After the
 // run a table gives each ratio (baseline time / our time) with the least it should be.
-#include "backends/headless/HeadlessBackend.h"
 #include "bench/RatioReporter.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
+#include "tavistel/platform/seam/Messages.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -3,7 +3,7 @@
 // colour-keyed scaled blit, mirrored copy through its software renderer). After the run a
 // table gives every ratio with its target, from CPU times.
 #include "bench/RatioReporter.h"
-#include "platform/graphics/Canvas.h"
+#include "tavistel/platform/graphics/Canvas.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

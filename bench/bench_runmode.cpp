@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #ifdef TAVISTEL_HAS_X11
-#include "backends/x11/X11Backend.h"
 #include "host/Tavistel.h"
+#include "tavistel/backends/x11/X11Backend.h"
 
 #include <chrono>
 #include <cstdlib>

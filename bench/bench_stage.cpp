@@ -17,13 +17,13 @@
 //   that only the box's size differs between boxes.
 // - PixelHit/Hit: the pixel test of two 200 x 100 masks with a 150 x 80 overlap, whose only
 //   opaque pixel in common is the last one (Hit 1) or that have none (Hit 0).
-#include "backends/headless/HeadlessBackend.h"
 #include "bench/RatioReporter.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Form.h"
-#include "toolkit/MaskOverlap.h"
-#include "toolkit/Spritbox.h"
-#include "toolkit/Spriteob.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/platform/forms/Form.h"
+#include "tavistel/toolkit/MaskOverlap.h"
+#include "tavistel/toolkit/Spritbox.h"
+#include "tavistel/toolkit/Spriteob.h"
 
 #include <SDL.h>
 #include <algorithm>

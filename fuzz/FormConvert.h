@@ -2,7 +2,7 @@
 // bytes of the other out.
 #pragma once
 
-#include "platform/classes/FormText.h"
+#include "tavistel/platform/classes/FormText.h"
 
 #include <cstdint>
 #include <vector>

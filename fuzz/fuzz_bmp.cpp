@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the BMP reader, both as a bare file and as a bitmap's "Data"
 // property. A picture that reads must write a file that reads back to the same pixels.
-#include "platform/classes/Exceptions.h"
-#include "platform/graphics/Bitmap.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/graphics/Bitmap.h"
 
 #include <cstdint>
 #include <cstdlib>

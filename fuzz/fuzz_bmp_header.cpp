@@ -7,8 +7,8 @@
 // claim needs; smaller pictures get the bytes as they are, which keeps the runs fast. A
 // picture may be refused only with the platform's exceptions, and one that reads is within
 // the pixel budget.
-#include "platform/classes/Exceptions.h"
-#include "platform/graphics/Bitmap.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/graphics/Bitmap.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // reader accepts must write back and read again; what converts to text must convert back and
 // settle at once (a second round trip changes nothing).
 #include "fuzz/FormConvert.h"
-#include "platform/classes/Reader.h"
-#include "platform/classes/Writer.h"
+#include "tavistel/platform/classes/Reader.h"
+#include "tavistel/platform/classes/Writer.h"
 #include "tests/platform/classes/FixtureClasses.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Text forms from outside: the conversion to the binary format may refuse the input with
 // EParserError, nothing else. What it accepts must convert to text and back to the same bytes.
 #include "fuzz/FormConvert.h"
-#include "platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/Exceptions.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,9 +2,9 @@
 // that read back to the same frames and strip, and every frame must draw exactly as the two
 // raster copies of the plain recipe, also after a colour change and a removed frame. Bytes
 // that the tools take for a frame list by their shape must read to their last byte.
-#include "platform/classes/Exceptions.h"
-#include "platform/graphics/Canvas.h"
-#include "toolkit/Sprframe.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/graphics/Canvas.h"
+#include "tavistel/toolkit/Sprframe.h"
 #include "tools/spritepack/DataShape.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // fuzzer's changes to the header and the data reach the decoder. A picture may be refused only
 // with the platform's exceptions, and one that reads is within a frame's size and the pixel
 // budget.
-#include "platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/Exceptions.h"
 #include "tools/spritepack/Images.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // reads the older or the current step records. A list that reads must write bytes that read
 // back (as current records) to the same list, and every step must answer GetStep. Bytes that
 // the tools take for a sequence list by their shape must read, to their last byte.
-#include "platform/classes/Exceptions.h"
-#include "toolkit/Sprframe.h"
-#include "toolkit/Sprsqnce.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/toolkit/Sprframe.h"
+#include "tavistel/toolkit/Sprsqnce.h"
 #include "tools/spritepack/DataShape.h"
 
 #include <cstdint>

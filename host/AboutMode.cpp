@@ -2,7 +2,7 @@
 // until it closes.
 #include "host/Modes.h"
 #include "host/Tavistelabou.h"
-#include "platform/forms/Application.h"
+#include "tavistel/platform/forms/Application.h"
 
 namespace tav {
 

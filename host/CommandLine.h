@@ -2,7 +2,7 @@
 // command line is split by the Windows C runtime's rules; elsewhere argv is taken as it is.
 #pragma once
 
-#include "platform/seam/Types.h"
+#include "tavistel/platform/seam/Types.h"
 
 #include <string>
 #include <string_view>

@@ -4,10 +4,10 @@
 #include "host/Random.h"
 #include "host/Tavistel.h"
 #include "host/Tavistelmain.h"
-#include "platform/forms/Application.h"
-#include "platform/seam/Backend.h"
 #include "resources/EmbeddedForms.h"
-#include "toolkit/ToolkitClasses.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/platform/seam/Backend.h"
+#include "tavistel/toolkit/ToolkitClasses.h"
 
 namespace tav {
 

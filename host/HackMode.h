@@ -3,7 +3,7 @@
 // until a signal ends the program or the window goes.
 #pragma once
 
-#include "platform/seam/Types.h"
+#include "tavistel/platform/seam/Types.h"
 
 #include <ostream>
 

@@ -3,7 +3,7 @@
 // XScreenSaver hands a display mode its window. Windows never reads them.
 #pragma once
 
-#include "platform/seam/Types.h"
+#include "tavistel/platform/seam/Types.h"
 
 #include <functional>
 #include <optional>

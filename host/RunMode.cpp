@@ -2,8 +2,8 @@
 // application's loop until the run is closed.
 #include "host/Modes.h"
 #include "host/Tavistelmain.h"
-#include "platform/forms/Application.h"
-#include "toolkit/ToolkitClasses.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/toolkit/ToolkitClasses.h"
 
 namespace tav {
 

@@ -2,7 +2,7 @@
 // finds at start-up.
 #pragma once
 
-#include "platform/seam/Types.h"
+#include "tavistel/platform/seam/Types.h"
 
 #include <cstdint>
 #include <functional>

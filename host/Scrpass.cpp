@@ -1,7 +1,7 @@
 #include "host/Scrpass.h"
 
 #include "host/Modes.h"
-#include "platform/seam/Backend.h"
+#include "tavistel/platform/seam/Backend.h"
 
 namespace tav {
 

@@ -3,7 +3,7 @@
 // the moment of use, call one entry point and unload it; every failure is silent.
 #pragma once
 
-#include "platform/seam/Types.h"
+#include "tavistel/platform/seam/Types.h"
 
 #include <string>
 #include <string_view>

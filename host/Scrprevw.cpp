@@ -2,11 +2,11 @@
 
 #include "host/Modes.h"
 #include "host/PixelScale.h"
-#include "platform/forms/Screen.h"
-#include "platform/seam/Backend.h"
-#include "platform/seam/IconDrawing.h"
-#include "platform/seam/Messages.h"
 #include "resources/EmbeddedIcon.h"
+#include "tavistel/platform/forms/Screen.h"
+#include "tavistel/platform/seam/Backend.h"
+#include "tavistel/platform/seam/IconDrawing.h"
+#include "tavistel/platform/seam/Messages.h"
 
 namespace tav {
 

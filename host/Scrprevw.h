@@ -5,7 +5,7 @@
 // icon in it s times that size on a monitor of s times the usual density (PixelScale.h).
 #pragma once
 
-#include "platform/seam/Types.h"
+#include "tavistel/platform/seam/Types.h"
 
 #include <cstdint>
 #include <string_view>

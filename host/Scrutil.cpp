@@ -1,7 +1,7 @@
 #include "host/Scrutil.h"
 
-#include "platform/seam/Backend.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/platform/seam/Backend.h"
+#include "tavistel/platform/seam/Messages.h"
 
 namespace tav {
 

@@ -4,7 +4,7 @@
 // polling.
 #pragma once
 
-#include "platform/seam/Types.h"
+#include "tavistel/platform/seam/Types.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 
 #include "host/Random.h"
 #include "host/Scrmode.h"
-#include "platform/seam/Backend.h"
+#include "tavistel/platform/seam/Backend.h"
 
 #include <functional>
 #include <string>

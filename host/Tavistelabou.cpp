@@ -1,10 +1,10 @@
 #include "host/Tavistelabou.h"
 
 #include "host/PixelScale.h"
-#include "platform/classes/Published.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Screen.h"
-#include "platform/seam/Backend.h"
+#include "tavistel/platform/classes/Published.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/platform/forms/Screen.h"
+#include "tavistel/platform/seam/Backend.h"
 
 namespace tav {
 

@@ -4,10 +4,10 @@
 // it closes, as under a modal dialog.
 #pragma once
 
-#include "platform/forms/Button.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Image.h"
-#include "platform/forms/Label.h"
+#include "tavistel/platform/forms/Button.h"
+#include "tavistel/platform/forms/Form.h"
+#include "tavistel/platform/forms/Image.h"
+#include "tavistel/platform/forms/Label.h"
 
 #include <string_view>
 

@@ -3,14 +3,14 @@
 #include "host/PixelScale.h"
 #include "host/Scrpass.h"
 #include "host/Scrutil.h"
-#include "platform/classes/Published.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Screen.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/seam/Backend.h"
-#include "platform/seam/Messages.h"
-#include "toolkit/Spritbox.h"
-#include "toolkit/Spriteob.h"
+#include "tavistel/platform/classes/Published.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/platform/forms/Screen.h"
+#include "tavistel/platform/graphics/Canvas.h"
+#include "tavistel/platform/seam/Backend.h"
+#include "tavistel/platform/seam/Messages.h"
+#include "tavistel/toolkit/Spritbox.h"
+#include "tavistel/toolkit/Spriteob.h"
 
 #include <algorithm>
 #include <limits>

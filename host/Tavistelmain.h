@@ -11,12 +11,12 @@
 #pragma once
 
 #include "host/Random.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Image.h"
-#include "platform/forms/Label.h"
-#include "platform/forms/Timer.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Rect.h"
+#include "tavistel/platform/forms/Form.h"
+#include "tavistel/platform/forms/Image.h"
+#include "tavistel/platform/forms/Label.h"
+#include "tavistel/platform/forms/Timer.h"
+#include "tavistel/platform/graphics/Bitmap.h"
+#include "tavistel/platform/graphics/Rect.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The screensaver program: picks its backend and runs. On Linux the program's own conventions
 // come first (LinuxOptions.h): --help and --version need no display, and XScreenSaver's -root
 // and -window-id run its display mode (HackMode.h) instead of the Windows-style switches.
-#include "backends/Select.h"
 #include "host/CommandLine.h"
 #include "host/HackMode.h"
 #include "host/LinuxOptions.h"
 #include "host/Tavistel.h"
+#include "tavistel/backends/Select.h"
 
 #include <cstdio>
 #include <iostream>

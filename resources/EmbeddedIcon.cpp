@@ -1,6 +1,6 @@
 #include "resources/EmbeddedIcon.h"
 
-#include "platform/graphics/BmpFile.h"
+#include "tavistel/platform/graphics/BmpFile.h"
 
 #include <cstddef>
 #include <cstdint>

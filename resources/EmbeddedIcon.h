@@ -2,7 +2,7 @@
 // the program file (X11, headless runs). Windows takes the icon of the program file instead.
 #pragma once
 
-#include "platform/seam/Types.h"
+#include "tavistel/platform/seam/Types.h"
 
 namespace tav {
 

@@ -3,7 +3,7 @@
 // target only inside their cell and the clip.
 #pragma once
 
-#include "platform/seam/Backend.h"
+#include "tavistel/platform/seam/Backend.h"
 
 #include <gtest/gtest.h>
 

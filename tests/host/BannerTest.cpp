@@ -1,5 +1,5 @@
-#include "platform/classes/Streams.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/platform/classes/Streams.h"
+#include "tavistel/platform/seam/Messages.h"
 #include "tests/host/RunFixture.h"
 
 #include <algorithm>

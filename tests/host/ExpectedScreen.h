@@ -3,9 +3,9 @@
 // monitor's size divided by the scale, each of those pixels a scale x scale block.
 #pragma once
 
-#include "platform/classes/Streams.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/seam/Types.h"
+#include "tavistel/platform/classes/Streams.h"
+#include "tavistel/platform/graphics/Bitmap.h"
+#include "tavistel/platform/seam/Types.h"
 
 #include <algorithm>
 #include <cstdint>

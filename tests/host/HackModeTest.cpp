@@ -1,7 +1,7 @@
 #include "host/HackMode.h"
 
-#include "backends/headless/HeadlessBackend.h"
 #include "host/Tavistel.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
 
 #include <functional>
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // The run mode on desktops of several monitors: the form over all of them, the picture and the
 // banner on the primary one, the rest white, and any monitor's input waking.
-#include "platform/seam/Messages.h"
+#include "tavistel/platform/seam/Messages.h"
 #include "tests/host/ExpectedScreen.h"
 #include "tests/host/RunFixture.h"
 

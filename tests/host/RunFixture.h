@@ -2,14 +2,14 @@
 // the screen, and the full-screen form loaded from its stored form on an application there.
 #pragma once
 
-#include "backends/headless/HeadlessBackend.h"
 #include "host/Random.h"
 #include "host/Tavistelmain.h"
-#include "platform/forms/Application.h"
 #include "resources/EmbeddedForms.h"
-#include "toolkit/Spritbox.h"
-#include "toolkit/Spriteob.h"
-#include "toolkit/ToolkitClasses.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/toolkit/Spritbox.h"
+#include "tavistel/toolkit/Spriteob.h"
+#include "tavistel/toolkit/ToolkitClasses.h"
 
 #include <cstdint>
 #include <optional>

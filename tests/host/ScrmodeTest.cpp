@@ -1,5 +1,5 @@
-#include "backends/headless/HeadlessBackend.h"
 #include "host/Tavistel.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

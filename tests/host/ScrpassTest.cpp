@@ -1,6 +1,6 @@
 #include "host/Scrpass.h"
 
-#include "backends/headless/HeadlessBackend.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

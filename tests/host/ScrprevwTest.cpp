@@ -1,9 +1,9 @@
 #include "host/Scrprevw.h"
 
-#include "backends/headless/HeadlessBackend.h"
 #include "host/Tavistel.h"
-#include "platform/seam/Messages.h"
-#include "platform/seam/WindowStore.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
+#include "tavistel/platform/seam/Messages.h"
+#include "tavistel/platform/seam/WindowStore.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
 #include "host/Scrutil.h"
 
-#include "backends/headless/HeadlessBackend.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
+#include "tavistel/platform/seam/Messages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

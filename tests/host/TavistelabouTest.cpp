@@ -1,9 +1,9 @@
 #include "host/Tavistelabou.h"
 
 #include "host/Tavistel.h"
-#include "platform/forms/Application.h"
-#include "platform/seam/Messages.h"
 #include "resources/EmbeddedForms.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/platform/seam/Messages.h"
 #include "tests/platform/forms/FormsFixture.h"
 
 #include <algorithm>

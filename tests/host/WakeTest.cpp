@@ -1,6 +1,6 @@
 #include "host/Scrpass.h"
 #include "host/Tavistel.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/platform/seam/Messages.h"
 #include "tests/host/RunFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "tests/toolkit/FrameFixtures.h"
 
-#include "toolkit/Real6.h"
+#include "tavistel/toolkit/Real6.h"
 
 #include <fstream>
 #include <iterator>

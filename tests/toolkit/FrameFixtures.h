@@ -3,10 +3,10 @@
 // frame draw to compare drawing with.
 #pragma once
 
-#include "platform/classes/Streams.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Canvas.h"
-#include "toolkit/Sprframe.h"
+#include "tavistel/platform/classes/Streams.h"
+#include "tavistel/platform/graphics/Bitmap.h"
+#include "tavistel/platform/graphics/Canvas.h"
+#include "tavistel/toolkit/Sprframe.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // Frame-list "Data" that does not hold together: each case fails with its message or reads as
 // stated, and whatever the list keeps afterwards can still be drawn and freed safely.
+#include "tavistel/toolkit/Sprframe.h"
 #include "tests/toolkit/FrameFixtures.h"
-#include "toolkit/Sprframe.h"
 
 #include <functional>
 #include <gtest/gtest.h>

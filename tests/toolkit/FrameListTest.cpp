@@ -1,7 +1,7 @@
-#include "platform/classes/Filer.h"
+#include "tavistel/platform/classes/Filer.h"
+#include "tavistel/toolkit/Sprframe.h"
 #include "tests/platform/graphics/BmpBuilder.h"
 #include "tests/toolkit/FrameFixtures.h"
-#include "toolkit/Sprframe.h"
 
 #include <gtest/gtest.h>
 

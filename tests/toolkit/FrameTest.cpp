@@ -1,5 +1,5 @@
+#include "tavistel/toolkit/Sprframe.h"
 #include "tests/toolkit/FrameFixtures.h"
-#include "toolkit/Sprframe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "toolkit/Real6.h"
+#include "tavistel/toolkit/Real6.h"
 
-#include "platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/Exceptions.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/classes/Filer.h"
+#include "tavistel/platform/classes/Filer.h"
+#include "tavistel/toolkit/Sprframe.h"
+#include "tavistel/toolkit/Sprsqnce.h"
 #include "tests/toolkit/FrameFixtures.h"
-#include "toolkit/Sprframe.h"
-#include "toolkit/Sprsqnce.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Hit testing by rectangles and by pixels, and the mask comparison under the pixel test.
+#include "tavistel/toolkit/MaskOverlap.h"
 #include "tests/toolkit/StageFixture.h"
-#include "toolkit/MaskOverlap.h"
 
 #include <random>
 

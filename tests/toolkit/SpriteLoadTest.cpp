@@ -1,9 +1,9 @@
 // A sprite and its box read from a stored form, with every stored property in stream order,
 // and written back.
-#include "platform/classes/FormText.h"
-#include "platform/classes/Published.h"
-#include "platform/classes/Writer.h"
-#include "platform/forms/FormData.h"
+#include "tavistel/platform/classes/FormText.h"
+#include "tavistel/platform/classes/Published.h"
+#include "tavistel/platform/classes/Writer.h"
+#include "tavistel/platform/forms/FormData.h"
 #include "tests/toolkit/StageFixture.h"
 
 #include <cstdio>

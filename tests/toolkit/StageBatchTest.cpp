@@ -1,8 +1,8 @@
 // The sprite box's update batch: the same calls with and without a batch leave the same
 // pixels on the form and on the screen and raise the same events in the same order, on flat
 // and perspective stages; the batch shows its work as one update; and the areas it composes.
+#include "tavistel/toolkit/RedrawAreas.h"
 #include "tests/toolkit/StageFixture.h"
-#include "toolkit/RedrawAreas.h"
 
 #include <algorithm>
 #include <optional>

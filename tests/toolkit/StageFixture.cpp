@@ -1,6 +1,6 @@
 #include "tests/toolkit/StageFixture.h"
 
-#include "toolkit/ToolkitClasses.h"
+#include "tavistel/toolkit/ToolkitClasses.h"
 
 namespace tav::stagetest {
 

@@ -3,12 +3,12 @@
 // boxes made from them.
 #pragma once
 
-#include "backends/headless/HeadlessBackend.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Form.h"
-#include "platform/graphics/Bitmap.h"
-#include "toolkit/Spritbox.h"
-#include "toolkit/Spriteob.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/platform/forms/Form.h"
+#include "tavistel/platform/graphics/Bitmap.h"
+#include "tavistel/toolkit/Spritbox.h"
+#include "tavistel/toolkit/Spriteob.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 // The stage's drawing: the projection, the paint handler, redraw requests and the clipping of
 // the form's canvas to the box.
-#include "platform/forms/WinControl.h"
+#include "tavistel/platform/forms/WinControl.h"
 #include "tests/toolkit/StageFixture.h"
 
 namespace tav::stagetest {

@@ -1,4 +1,4 @@
-#include "toolkit/Sprsqnce.h"
+#include "tavistel/toolkit/Sprsqnce.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tools/common/ToolFiles.h"
 
-#include "platform/classes/Exceptions.h"
-#include "platform/classes/Streams.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/Streams.h"
 #include "tools/common/ToolMain.h"
 
 namespace tav::tools {

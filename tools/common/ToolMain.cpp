@@ -1,6 +1,6 @@
 #include "tools/common/ToolMain.h"
 
-#include "platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/Exceptions.h"
 
 #include <algorithm>
 #include <csignal>

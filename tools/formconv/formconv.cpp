@@ -6,9 +6,9 @@
 // The input is read whole first: the converters ask for their position at every value, which
 // costs a system call a time on a file and nothing in memory. tools/common/ToolMain.h gives
 // the conventions of messages and exit statuses.
-#include "platform/classes/Exceptions.h"
-#include "platform/classes/FormText.h"
-#include "platform/classes/Streams.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/FormText.h"
+#include "tavistel/platform/classes/Streams.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/common/ToolMain.h"
 

@@ -1,10 +1,10 @@
 #include "tools/spritedemo/DemoForm.h"
 
-#include "platform/classes/FormText.h"
-#include "platform/classes/Published.h"
-#include "platform/forms/FormData.h"
-#include "platform/seam/Backend.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/platform/classes/FormText.h"
+#include "tavistel/platform/classes/Published.h"
+#include "tavistel/platform/forms/FormData.h"
+#include "tavistel/platform/seam/Backend.h"
+#include "tavistel/platform/seam/Messages.h"
 
 #include <string>
 #include <vector>

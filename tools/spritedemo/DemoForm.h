@@ -14,11 +14,11 @@
 // (mirroring), Space pauses, Escape closes.
 #pragma once
 
-#include "platform/forms/Application.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Label.h"
-#include "toolkit/Spritbox.h"
-#include "toolkit/Spriteob.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/platform/forms/Form.h"
+#include "tavistel/platform/forms/Label.h"
+#include "tavistel/toolkit/Spritbox.h"
+#include "tavistel/toolkit/Spriteob.h"
 
 #include <random>
 #include <string_view>

@@ -1,9 +1,9 @@
 // spritedemo: the sprite toolkit's demo, an aquarium of a few dozen sprites (see DemoForm.h).
 // It runs on the platform's window system, or headless with TAVISTEL_BACKEND=headless, where
-// TAVISTEL_HEADLESS_RECORD records it (backends/headless/README.md).
-#include "backends/Select.h"
-#include "platform/forms/Application.h"
-#include "toolkit/ToolkitClasses.h"
+// TAVISTEL_HEADLESS_RECORD records it (src/tavistel/backends/headless/README.md).
+#include "tavistel/backends/Select.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/toolkit/ToolkitClasses.h"
 #include "tools/common/ToolMain.h"
 #include "tools/spritedemo/DemoForm.h"
 
@@ -14,7 +14,7 @@ constexpr const char* Usage =
     "       spritedemo --help | --version\n"
     "Shows the sprite toolkit's demo, an aquarium. Keys: 3 perspective, H hit test, M turn\n"
     "the fish, Space pause, Escape close. TAVISTEL_BACKEND=headless runs it without a window\n"
-    "system (backends/headless/README.md).\n";
+    "system (src/tavistel/backends/headless/README.md).\n";
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "tools/spritepack/DataShape.h"
 
-#include "toolkit/TName.h"
+#include "tavistel/toolkit/TName.h"
 
 #include <cstdint>
 #include <string>

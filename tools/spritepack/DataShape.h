@@ -4,7 +4,7 @@
 // shape first: counts that are not negative, records and names that fit, and every byte used.
 #pragma once
 
-#include "platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/Exceptions.h"
 
 #include <string_view>
 

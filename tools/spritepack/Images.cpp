@@ -1,7 +1,7 @@
 #include "tools/spritepack/Images.h"
 
-#include "platform/classes/Exceptions.h"
-#include "platform/classes/Identifiers.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/Identifiers.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/common/ToolMain.h"
 

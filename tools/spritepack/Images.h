@@ -1,7 +1,7 @@
 // Pictures on disk for spritepack: BMP through the platform's bitmap, PNG through libpng.
 #pragma once
 
-#include "platform/graphics/Bitmap.h"
+#include "tavistel/platform/graphics/Bitmap.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "tools/spritepack/SequenceText.h"
 
-#include "toolkit/TName.h"
+#include "tavistel/toolkit/TName.h"
 
 #include <array>
 #include <cctype>

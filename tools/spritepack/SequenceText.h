@@ -9,7 +9,7 @@
 // backslash and any byte. README.md describes it in full.
 #pragma once
 
-#include "toolkit/Sprsqnce.h"
+#include "tavistel/toolkit/Sprsqnce.h"
 
 #include <stdexcept>
 #include <string>

@@ -2,8 +2,8 @@
 // and their descriptions for listing.
 #pragma once
 
-#include "toolkit/Sprframe.h"
-#include "toolkit/Sprsqnce.h"
+#include "tavistel/toolkit/Sprframe.h"
+#include "tavistel/toolkit/Sprsqnce.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "tools/spritepack/StoredForm.h"
 
-#include "platform/classes/FormText.h"
-#include "platform/classes/Identifiers.h"
+#include "tavistel/platform/classes/FormText.h"
+#include "tavistel/platform/classes/Identifiers.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 // other byte kept as it was.
 #pragma once
 
-#include "platform/classes/FormValue.h"
+#include "tavistel/platform/classes/FormValue.h"
 
 #include <string>
 #include <string_view>

@@ -10,11 +10,11 @@
 //
 // README.md describes every command and the text form of sequences; tools/common/ToolMain.h
 // the conventions of messages and exit statuses.
-#include "platform/classes/ColorIdents.h"
-#include "platform/classes/Exceptions.h"
-#include "platform/classes/FormValue.h"
-#include "platform/classes/Identifiers.h"
-#include "toolkit/TName.h"
+#include "tavistel/platform/classes/ColorIdents.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/FormValue.h"
+#include "tavistel/platform/classes/Identifiers.h"
+#include "tavistel/toolkit/TName.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/common/ToolMain.h"
 #include "tools/spritepack/FormSprites.h"

@@ -1,6 +1,6 @@
 #include "tests/backends/contract/BackendContract.h"
 
-#include "platform/seam/Messages.h"
+#include "tavistel/platform/seam/Messages.h"
 
 #include <algorithm>
 #include <functional>

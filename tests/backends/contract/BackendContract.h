@@ -2,7 +2,7 @@
 // backend that can run here: a backend's test instantiates BackendContract with a factory.
 #pragma once
 
-#include "platform/seam/Backend.h"
+#include "tavistel/platform/seam/Backend.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "backends/headless/HeadlessBackend.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
 
-#include "platform/seam/Messages.h"
+#include "tavistel/platform/seam/Messages.h"
 
 #include <any>
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "backends/headless/HeadlessBackend.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
 #include "tests/backends/contract/BackendContract.h"
 
 namespace tav {

@@ -1,7 +1,7 @@
-#include "backends/headless/HeadlessEnvironment.h"
+#include "tavistel/backends/headless/HeadlessEnvironment.h"
 
-#include "backends/Select.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/backends/Select.h"
+#include "tavistel/platform/seam/Messages.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
-#include "backends/headless/HeadlessEnvironment.h"
-#include "backends/headless/ScreenRecorder.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/backends/headless/HeadlessEnvironment.h"
+#include "tavistel/backends/headless/ScreenRecorder.h"
+#include "tavistel/platform/seam/Messages.h"
 
 #ifdef TAVISTEL_HAS_RECORDER
-#include "backends/headless/GifWriter.h"
-#include "backends/headless/PngFrames.h"
+#include "tavistel/backends/headless/GifWriter.h"
+#include "tavistel/backends/headless/PngFrames.h"
 
 #include <gif_lib.h>
 #include <png.h>

@@ -1,5 +1,5 @@
-#include "backends/headless/HeadlessBackend.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
+#include "tavistel/platform/seam/Messages.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "tests/backends/win32/ForeignWindows.h"
 
-#include "backends/win32/SystemHeaders.h"
-#include "backends/win32/Utf.h"
+#include "tavistel/backends/win32/SystemHeaders.h"
+#include "tavistel/backends/win32/Utf.h"
 
 #include <future>
 #include <memory>

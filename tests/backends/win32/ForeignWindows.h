@@ -3,7 +3,7 @@
 // answer, as it would for another process's windows.
 #pragma once
 
-#include "platform/seam/Types.h"
+#include "tavistel/platform/seam/Types.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 // What the backend-contract suite cannot see: the system's registry, libraries, screen, cursor
 // and the program's icon, and exceptions thrown by procedures.
-#include "backends/win32/Win32Backend.h"
+#include "tavistel/backends/win32/Win32Backend.h"
 
-#include "backends/win32/Native.h"
-#include "backends/win32/SystemHeaders.h"
-#include "backends/win32/Utf.h"
+#include "tavistel/backends/win32/Native.h"
+#include "tavistel/backends/win32/SystemHeaders.h"
+#include "tavistel/backends/win32/Utf.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "backends/win32/Win32Backend.h"
+#include "tavistel/backends/win32/Win32Backend.h"
 #include "tests/backends/contract/BackendContract.h"
 #include "tests/backends/win32/ForeignWindows.h"
 

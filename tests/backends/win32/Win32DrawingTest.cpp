@@ -1,8 +1,8 @@
 // The system's own drawing behind the seam: the program's icon with DrawIconEx and lines of
 // text with GDI.
-#include "backends/win32/SystemHeaders.h"
-#include "backends/win32/Win32Backend.h"
-#include "platform/seam/IconDrawing.h"
+#include "tavistel/backends/win32/SystemHeaders.h"
+#include "tavistel/backends/win32/Win32Backend.h"
+#include "tavistel/platform/seam/IconDrawing.h"
 #include "tests/backends/TextLineChecks.h"
 
 #include <gtest/gtest.h>

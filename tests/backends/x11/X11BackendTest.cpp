@@ -1,4 +1,4 @@
-#include "backends/x11/SystemClock.h"
+#include "tavistel/backends/x11/SystemClock.h"
 #include "tests/backends/x11/X11Fixture.h"
 
 #include <algorithm>

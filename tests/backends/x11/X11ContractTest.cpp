@@ -1,5 +1,5 @@
-#include "backends/x11/X11Backend.h"
-#include "backends/x11/X11Peer.h"
+#include "tavistel/backends/x11/X11Backend.h"
+#include "tavistel/backends/x11/X11Peer.h"
 #include "tests/backends/contract/BackendContract.h"
 #include "tests/backends/x11/XvfbServer.h"
 

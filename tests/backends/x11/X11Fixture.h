@@ -2,9 +2,9 @@
 // windows, and taking the input that reaches them.
 #pragma once
 
-#include "backends/x11/X11Backend.h"
-#include "backends/x11/X11Peer.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/backends/x11/X11Backend.h"
+#include "tavistel/backends/x11/X11Peer.h"
+#include "tavistel/platform/seam/Messages.h"
 #include "tests/backends/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "backends/x11/X11Keys.h"
+#include "tavistel/backends/x11/X11Keys.h"
 
-#include "platform/seam/Messages.h"
+#include "tavistel/platform/seam/Messages.h"
 
 #include <gtest/gtest.h>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The monitors as the X server reports them, their density, and full-screen windows over all
 // of them, on the test's own Xvfb (1024 x 768) split into monitors the way `xrandr
 // --setmonitor` splits a screen.
-#include "backends/x11/X11Monitors.h"
+#include "tavistel/backends/x11/X11Monitors.h"
 
 #include "tests/backends/x11/X11Fixture.h"
 

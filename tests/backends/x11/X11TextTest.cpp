@@ -6,8 +6,8 @@
 #include <string>
 
 // Xlib's macros (None among them) only after GoogleTest, whose names they would replace.
-#include "backends/x11/X11Session.h"
-#include "backends/x11/X11Text.h"
+#include "tavistel/backends/x11/X11Session.h"
+#include "tavistel/backends/x11/X11Text.h"
 // clang-format on
 
 namespace tav {

@@ -7,7 +7,7 @@
 //   destroy          the window goes                                 -> "destroyed"
 // Its windows go when its standard input ends.
 // Usage: saver_window X Y W H
-#include "backends/x11/X11Peer.h"
+#include "tavistel/backends/x11/X11Peer.h"
 
 #include <cstdio>
 #include <exception>

@@ -11,8 +11,8 @@
 //     exit code 0 when SHOT.ppm is the run mode's screen at its own size with one whole frame
 //     (or none) in the banner, and prints that frame's name ("none" for the plain banner);
 //     otherwise says how many pixels differ from the closest
-#include "platform/classes/Streams.h"
-#include "platform/graphics/Bitmap.h"
+#include "tavistel/platform/classes/Streams.h"
+#include "tavistel/platform/graphics/Bitmap.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 // window class) given, on the display that DISPLAY names. Prints its window id once the server
 // has it, then keeps it until its standard input ends.
 // Usage: other_window CAPTION [CLASS]
-#include "backends/x11/X11Backend.h"
-#include "backends/x11/X11Peer.h"
+#include "tavistel/backends/x11/X11Backend.h"
+#include "tavistel/backends/x11/X11Peer.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "platform/classes/ClassRegistry.h"
+#include "tavistel/platform/classes/ClassRegistry.h"
 #include "tests/platform/classes/FixtureClasses.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // stream.
 #pragma once
 
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Filer.h"
-#include "platform/classes/Published.h"
+#include "tavistel/platform/classes/ClassRegistry.h"
+#include "tavistel/platform/classes/Filer.h"
+#include "tavistel/platform/classes/Published.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/classes/Reader.h"
+#include "tavistel/platform/classes/Reader.h"
 #include "tests/platform/classes/FixtureClasses.h"
 #include "tests/platform/classes/FixtureFiles.h"
 

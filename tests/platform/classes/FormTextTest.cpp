@@ -1,7 +1,7 @@
-#include "platform/classes/FormText.h"
+#include "tavistel/platform/classes/FormText.h"
 
-#include "platform/classes/Reader.h"
-#include "platform/classes/Writer.h"
+#include "tavistel/platform/classes/Reader.h"
+#include "tavistel/platform/classes/Writer.h"
 #include "tests/platform/classes/FixtureClasses.h"
 #include "tests/platform/classes/FixtureFiles.h"
 

@@ -1,4 +1,4 @@
-#include "platform/classes/List.h"
+#include "tavistel/platform/classes/List.h"
 
 #include <functional>
 #include <gtest/gtest.h>

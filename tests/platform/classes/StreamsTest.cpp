@@ -1,7 +1,7 @@
-#include "platform/classes/Streams.h"
+#include "tavistel/platform/classes/Streams.h"
 
-#include "platform/classes/Exceptions.h"
-#include "platform/classes/Persistent.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/Persistent.h"
 
 #include <filesystem>
 #include <fstream>

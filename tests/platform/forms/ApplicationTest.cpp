@@ -1,6 +1,6 @@
 #include "FormsFixture.h"
 #include "TestForm.h"
-#include "platform/forms/FormsErrors.h"
+#include "tavistel/platform/forms/FormsErrors.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "FormsFixture.h"
 #include "TestForm.h"
-#include "platform/classes/Writer.h"
-#include "platform/forms/FormsErrors.h"
+#include "tavistel/platform/classes/Writer.h"
+#include "tavistel/platform/forms/FormsErrors.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "FormsFixture.h"
-#include "platform/forms/Image.h"
-#include "platform/forms/Label.h"
+#include "tavistel/platform/forms/Image.h"
+#include "tavistel/platform/forms/Label.h"
 
 namespace tav::formtest {
 namespace {

@@ -3,11 +3,11 @@
 // input at the present virtual moment.
 #pragma once
 
-#include "backends/headless/HeadlessBackend.h"
-#include "platform/classes/FormText.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/FormData.h"
-#include "platform/seam/Messages.h"
+#include "tavistel/backends/headless/HeadlessBackend.h"
+#include "tavistel/platform/classes/FormText.h"
+#include "tavistel/platform/forms/Application.h"
+#include "tavistel/platform/forms/FormData.h"
+#include "tavistel/platform/seam/Messages.h"
 
 #include <gtest/gtest.h>
 #include <optional>

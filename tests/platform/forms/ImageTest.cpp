@@ -1,4 +1,4 @@
-#include "platform/forms/Image.h"
+#include "tavistel/platform/forms/Image.h"
 
 #include "FormsFixture.h"
 

@@ -1,6 +1,6 @@
 #include "FormsFixture.h"
-#include "platform/forms/Button.h"
-#include "platform/forms/Label.h"
+#include "tavistel/platform/forms/Button.h"
+#include "tavistel/platform/forms/Label.h"
 
 namespace tav::formtest {
 namespace {

@@ -2,12 +2,12 @@
 // label, two buttons (the first the default) and a disabled timer, every event logged.
 #pragma once
 
-#include "platform/classes/Published.h"
-#include "platform/forms/Button.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Image.h"
-#include "platform/forms/Label.h"
-#include "platform/forms/Timer.h"
+#include "tavistel/platform/classes/Published.h"
+#include "tavistel/platform/forms/Button.h"
+#include "tavistel/platform/forms/Form.h"
+#include "tavistel/platform/forms/Image.h"
+#include "tavistel/platform/forms/Label.h"
+#include "tavistel/platform/forms/Timer.h"
 
 #include <string>
 #include <string_view>

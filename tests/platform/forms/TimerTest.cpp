@@ -1,4 +1,4 @@
-#include "platform/forms/Timer.h"
+#include "tavistel/platform/forms/Timer.h"
 
 #include "FormsFixture.h"
 

@@ -1,8 +1,8 @@
 #include "TextPictures.h"
-#include "platform/classes/Exceptions.h"
-#include "platform/classes/Streams.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/RowStride.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/Streams.h"
+#include "tavistel/platform/graphics/Canvas.h"
+#include "tavistel/platform/graphics/RowStride.h"
 
 #include <gtest/gtest.h>
 

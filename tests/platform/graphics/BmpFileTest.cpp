@@ -1,7 +1,7 @@
 #include "BmpBuilder.h"
 #include "TextPictures.h"
-#include "platform/classes/Exceptions.h"
-#include "platform/graphics/Canvas.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/graphics/Canvas.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

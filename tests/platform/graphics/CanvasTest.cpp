@@ -1,4 +1,4 @@
-#include "platform/graphics/Canvas.h"
+#include "tavistel/platform/graphics/Canvas.h"
 
 #include "TextPictures.h"
 

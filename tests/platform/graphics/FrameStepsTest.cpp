@@ -2,7 +2,7 @@
 // frame's mask for a transparent colour, plotting it transparent, mirrored and scaled, and
 // closing the gap of a removed frame.
 #include "TextPictures.h"
-#include "platform/graphics/Canvas.h"
+#include "tavistel/platform/graphics/Canvas.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/graphics/PaletteLookup.h"
+#include "tavistel/platform/graphics/PaletteLookup.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,10 +1,10 @@
-#include "platform/graphics/Picture.h"
+#include "tavistel/platform/graphics/Picture.h"
 
 #include "TextPictures.h"
-#include "platform/classes/FormText.h"
-#include "platform/classes/Published.h"
-#include "platform/classes/Reader.h"
-#include "platform/classes/Writer.h"
+#include "tavistel/platform/classes/FormText.h"
+#include "tavistel/platform/classes/Published.h"
+#include "tavistel/platform/classes/Reader.h"
+#include "tavistel/platform/classes/Writer.h"
 
 #include <gtest/gtest.h>
 

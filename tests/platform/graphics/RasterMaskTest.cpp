@@ -1,7 +1,7 @@
 // The mask operations at every level that this processor runs, against their reference
 // routines, pixel for pixel and bit for bit: random pictures, areas at every bit offset,
 // clips, mirrors, colours, and the palette indices that may stand in for the pixels.
-#include "platform/graphics/RasterMask.h"
+#include "tavistel/platform/graphics/RasterMask.h"
 
 #include "tests/platform/graphics/RandomSource.h"
 

@@ -1,6 +1,6 @@
 // The fast raster routine against the reference, pixel for pixel, on random pictures, sizes,
 // offsets, clips, mirrors, stretches and overlapping copies within one picture.
-#include "platform/graphics/Raster.h"
+#include "tavistel/platform/graphics/Raster.h"
 #include "tests/platform/graphics/RandomSource.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/graphics/Color.h"
-#include "platform/graphics/Rect.h"
+#include "tavistel/platform/graphics/Color.h"
+#include "tavistel/platform/graphics/Rect.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the legend below; monochrome pictures use '1' for white and '0' for black.
 #pragma once
 
-#include "platform/graphics/Bitmap.h"
+#include "tavistel/platform/graphics/Bitmap.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/seam/IconDrawing.h"
+#include "tavistel/platform/seam/IconDrawing.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

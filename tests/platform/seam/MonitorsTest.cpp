@@ -1,4 +1,4 @@
-#include "platform/seam/Monitors.h"
+#include "tavistel/platform/seam/Monitors.h"
 
 #include <gtest/gtest.h>
 #include <vector>

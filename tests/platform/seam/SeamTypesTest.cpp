@@ -1,8 +1,8 @@
-#include "platform/seam/EntryPoint.h"
-#include "platform/seam/KeyboardLayout.h"
-#include "platform/seam/Messages.h"
-#include "platform/seam/Types.h"
-#include "platform/seam/WindowStore.h"
+#include "tavistel/platform/seam/EntryPoint.h"
+#include "tavistel/platform/seam/KeyboardLayout.h"
+#include "tavistel/platform/seam/Messages.h"
+#include "tavistel/platform/seam/Types.h"
+#include "tavistel/platform/seam/WindowStore.h"
 
 #include <functional>
 #include <gtest/gtest.h>

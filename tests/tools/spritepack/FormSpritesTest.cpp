@@ -1,7 +1,7 @@
 #include "tools/spritepack/FormSprites.h"
 
-#include "platform/classes/Exceptions.h"
-#include "platform/classes/FormText.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/FormText.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tools/spritepack/Images.h"
 
-#include "platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/Exceptions.h"
 #include "tools/common/ToolMain.h"
 
 #include <filesystem>

@@ -1,0 +1,275 @@
+// The seam without a window system, for tests and recordings.
+//
+// Implements: the whole seam on a virtual clock (see VirtualClock.h), a virtual screen of
+// fixed monitors (VirtualScreen.h), scripted keyboard and mouse input, other programs' windows
+// (which the program may adopt),
+// a registry and system libraries that a test fills, and a record of what the program asked
+// of the system, one line per call ("SetScreenSaverRunning(1)", "ShowCursor(0)",
+// "RegOpenKey(Control Panel\desktop, read)"). Queries that change nothing (the tick count,
+// the screen size, peeking) are not recorded. The run ends when the program takes the quit
+// message; what the screen shows then is what it showed while the program ran.
+// Does not implement: window frames (a window's client area is its whole rectangle), mouse
+// capture, double clicks, coalescing of mouse moves.
+//
+// Time moves only when a test calls Advance or when the program waits: a wait jumps the clock
+// straight to the next due timer, the next scripted input or the end of the run, whichever
+// comes first. A wait that nothing can ever end (no message, no timer, no scripted input, no
+// end) throws EHeadlessStall instead of hanging: such a program or test would hang for real.
+// So does a loop that keeps asking for messages while the clock cannot move (a procedure that
+// never validates its WM_PAINT, a polling loop that never waits): a million asks in a row at
+// one virtual moment.
+#pragma once
+
+#include "tavistel/backends/headless/VirtualClock.h"
+#include "tavistel/backends/headless/VirtualScreen.h"
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/seam/QueuedBackend.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tav {
+
+class EHeadlessStall : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct HeadlessOptions {
+    // One monitor of this size at (0, 0), at 96 pixels per inch, unless Monitors says more.
+    PixelSize Screen{1024, 768};
+    // The monitors in screen coordinates; the first one marked Primary is the primary (the
+    // first when none is). The virtual screen is the smallest rectangle that holds them all.
+    std::vector<Monitor> Monitors;
+    DWORD StartTick = 0;
+    TickMode Ticks = TickMode::Steps64Hz;
+    std::uint32_t TimeOfDayMs = 0;
+    std::uint32_t DesktopColour = 0x00008080;
+    // Virtual milliseconds after which the run is ended with the quit message.
+    std::optional<std::uint32_t> EndAfterMs;
+    // Keeps the record of calls; a long run that nobody reads would only grow it.
+    bool KeepCalls = true;
+    std::string SystemDirectory = "C:\\Windows\\System32";
+    RawCommandLine CommandLine;
+};
+
+// Another program's window.
+struct ForeignWindow {
+    HWND Handle = 0; // 0: the backend picks one
+    std::string ClassName;
+    std::string Caption;
+    TRect Bounds;
+    bool Enabled = true;
+    // How it answers a message sent to it; without one it answers 0.
+    std::function<LRESULT(UINT, WPARAM, LPARAM)> Answer;
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp };
+    std::uint32_t AtMs = 0; // virtual milliseconds since the backend started
+    Kind What = Kind::KeyDown;
+    UINT Key = 0;     // KeyDown, KeyUp: the virtual-key code
+    PixelPoint Point; // MouseMove: screen coordinates
+    MouseButton Button = MouseButton::Left;
+};
+
+// A registry value: a 32-bit integer, a text, or raw bytes.
+using RegistryValue = std::variant<std::int32_t, std::string, std::vector<std::uint8_t>>;
+
+class HeadlessBackend : public QueuedBackend {
+public:
+    explicit HeadlessBackend(HeadlessOptions options = {});
+
+    // --- What a test sets up ------------------------------------------------------------
+
+    void Advance(std::uint32_t ms);
+    std::uint64_t ElapsedUs() const { return clock_.NowUs(); }
+
+    HWND AddWindow(ForeignWindow window);
+    // Another program moves or resizes its window; one that we adopted follows.
+    void MoveWindow(HWND window, const TRect& bounds);
+    // Another program's window goes, and with it our side of it when we adopted it.
+    void RemoveWindow(HWND window);
+    // Sets the foreground window without recording a call (the user clicked it).
+    void SetForeground(HWND window) { foreground_ = window; }
+
+    void SetRegistryValue(std::string_view key, std::string_view name, RegistryValue value);
+    // Opening the key with all access fails, as for a user who may only read it.
+    void SetKeyReadOnly(std::string_view key);
+
+    // A library at `path`, compared without regard to case.
+    void AddLibrary(std::string_view path, std::map<std::string, EntryPoint> entries);
+    // An entry point for AddLibrary that stands in for the system's: it notes its call in the
+    // record as "Name(argument, ...)" and answers as `answer`, a function of `Signature`, does.
+    template <typename Signature, typename Answer>
+    EntryPoint StandIn(std::string name, Answer answer) {
+        return StandInOf<Signature>::Make(*this, std::move(name),
+                                          std::function<Signature>(std::move(answer)));
+    }
+    // The path of a library of that name in the system directory.
+    std::string SystemLibraryPath(std::string_view name) const;
+
+    void Script(InputEvent event);
+    // Told each time the clock is about to move on from `fromUs` to `toUs`: until then the
+    // screen shows what it shows now. Recordings sample the screen here.
+    using ClockListener = std::function<void(std::uint64_t fromUs, std::uint64_t toUs)>;
+    void SetClockListener(ClockListener listener) { clockListener_ = std::move(listener); }
+    // Told once, when the program takes the quit message: the run is over, and the screen
+    // still shows the program's windows.
+    void SetEndListener(std::function<void()> listener) { endListener_ = std::move(listener); }
+    void SetProgramIcon(IconImage icon) { icon_ = std::move(icon); }
+
+    // --- What a test reads ------------------------------------------------------------------
+
+    const std::vector<std::string>& Calls() const { return calls_; }
+    // Adds a line to the record; stand-ins of the system (entry points) note their calls here.
+    void Record(std::string call) {
+        if (options_.KeepCalls) calls_.push_back(std::move(call));
+    }
+    bool Called(std::string_view call) const;
+    void ClearCalls() { calls_.clear(); }
+    const VirtualScreen& Screen() const { return screen_; }
+    int CursorCount() const { return cursorCount_; }
+    bool CursorEmpty() const { return cursorEmpty_; }
+    bool ScreenSaverRunning() const { return screenSaverRunning_; }
+    PixelPoint Cursor() const { return cursor_; }
+    // Messages posted to other programs' windows, in order.
+    const std::vector<TMsg>& PostedToOthers() const { return postedToOthers_; }
+
+    // --- The seam -----------------------------------------------------------------------
+
+    bool PeekMsg(TMsg& msg, PeekMode mode) override;
+    bool GetMsg(TMsg& msg) override;
+    UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT periodMs, TimerProc callback) override;
+    bool KillTimer(HWND window, UINT_PTR id) override;
+    void PostQuit(int exitCode) override;
+    HWND FindTopLevelWindow(std::string_view className, std::string_view caption) override;
+    bool EnableWindow(HWND window, bool enable) override;
+    HWND GetForegroundWindow() override;
+    bool SetForegroundWindow(HWND window) override;
+    DWORD GetTickCount() override { return clock_.Tick(); }
+    std::uint32_t TimeOfDayMs() override;
+    PixelSize ScreenSize() override;
+    std::vector<Monitor> Monitors() override { return monitors_; }
+    void CopyToScreen(const ConstPixelView& pixels, std::int32_t x, std::int32_t y) override;
+    int ShowCursor(bool show) override;
+    void SetEmptyCursor(bool empty) override;
+    void SetScreenSaverRunning(bool running) override;
+    std::string SystemDirectory() override { return options_.SystemDirectory; }
+    HMODULE LoadSystemLibrary(std::string_view path) override;
+    EntryPoint FindEntryPoint(HMODULE library, std::string_view name) override;
+    void FreeSystemLibrary(HMODULE library) override;
+    std::optional<HKEY> OpenUserKey(std::string_view path, RegistryAccess access) override;
+    std::optional<std::int32_t> ReadRegistryInteger(HKEY key, std::string_view name) override;
+    std::optional<std::string> ReadRegistryString(HKEY key, std::string_view name) override;
+    void CloseKey(HKEY key) override;
+    IconImage ProgramIcon() override { return icon_; }
+    RawCommandLine CommandLine() override { return options_.CommandLine; }
+
+protected:
+    std::uint64_t NowUs() override { return clock_.NowUs(); }
+    void PollEvents() override;
+    void WaitForEvents(std::optional<std::uint64_t> deadlineUs) override;
+    HWND NewNativeWindow(const OwnWindow& window) override;
+    void NativeWindowChanged(const OwnWindow& window, WindowChange change) override;
+    void NativeWindowDestroyed(const OwnWindow& window) override;
+    void ScreenAreaUncovered(const TRect& screenRect) override;
+    void ShowPixels(const OwnWindow& window, const TRect& clientRect) override;
+    PixelPoint CursorPosition() override { return cursor_; }
+
+    bool ForeignExists(HWND window) override { return FindForeignWindow(window) != nullptr; }
+    HWND FindForeign(std::string_view className, std::string_view caption) override;
+    std::optional<TRect> ForeignRect(HWND window) override;
+    std::string ForeignCaption(HWND window) override;
+    bool ForeignEnabled(HWND window) override;
+    bool EnableForeign(HWND window, bool enable) override;
+    LRESULT SendForeign(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PostForeign(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    template <typename Signature>
+    struct StandInOf;
+    template <typename R, typename... A>
+    struct StandInOf<R(A...)> {
+        static EntryPoint Make(HeadlessBackend& system, std::string name,
+                               std::function<R(A...)> answer) {
+            return EntryPoint::FromFunction<R(A...)>(
+                [&system, name = std::move(name), answer = std::move(answer)](A... args) -> R {
+                    std::string call = name + "(";
+                    const char* separator = "";
+                    ((call += separator + CallArgument(args), separator = ", "), ...);
+                    system.Record(call + ")");
+                    return answer(args...);
+                });
+        }
+    };
+    static std::string CallArgument(const char* text) { return text != nullptr ? text : ""; }
+    template <typename T>
+    static std::string CallArgument(T number) {
+        return std::to_string(number);
+    }
+
+    struct RegistryKey {
+        std::map<std::string, RegistryValue> Values; // by lower-case name
+        bool ReadOnly = false;
+    };
+    struct Library {
+        std::string Path;
+        std::map<std::string, EntryPoint> Entries;
+    };
+
+    // Moves the clock forward (never back), telling the listener first.
+    void MoveClock(std::uint64_t us);
+    void QuitTaken();
+    // Posts the scripted input (and the end of the run) due up to `us`, moving the clock to
+    // each event's time in turn.
+    void Deliver(std::uint64_t us);
+    void Apply(const InputEvent& event);
+    ForeignWindow* FindForeignWindow(HWND window);
+    std::vector<ScreenLayer> Layers();
+    // The window of ours that mouse input at `point` goes to; 0 when none takes it.
+    HWND MouseTarget(PixelPoint point);
+    HWND KeyboardTarget();
+    WPARAM MouseKeys() const;
+    void PostMouse(HWND target, UINT message);
+    bool Held(UINT key) const;
+    HWND FreshHandle();
+
+    HeadlessOptions options_;
+    std::vector<Monitor> monitors_; // never empty, one primary
+    VirtualClock clock_;
+    ClockListener clockListener_;
+    std::function<void()> endListener_;
+    bool ended_ = false;
+    VirtualScreen screen_;
+    std::vector<ForeignWindow> foreign_;
+    HWND foreground_ = 0;
+    HWND nextHandle_ = 0x10000;
+    std::map<std::string, RegistryKey> registry_; // by lower-case path
+    std::map<HKEY, std::string> openKeys_;
+    HKEY nextKey_ = 0x1000;
+    std::map<std::string, Library> libraries_; // by lower-case path
+    std::map<HMODULE, std::string> loaded_;
+    HMODULE nextModule_ = 0x400000;
+    std::vector<InputEvent> script_; // ordered by time, then by scripting order
+    bool endDelivered_ = false;
+    std::uint64_t asksAt_ = 0; // the virtual moment of the asks counted in asks_
+    std::uint64_t asks_ = 0;
+    PixelPoint cursor_;
+    std::map<UINT, bool> held_;
+    int cursorCount_ = 0;
+    bool cursorEmpty_ = false;
+    bool screenSaverRunning_ = false;
+    IconImage icon_;
+    std::vector<std::string> calls_;
+    std::vector<TMsg> postedToOthers_;
+};
+
+} // namespace tav

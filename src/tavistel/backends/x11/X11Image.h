@@ -1,0 +1,43 @@
+// Shows 32-bit 0x00RRGGBB pixels on an X drawable: through a shared-memory segment (MIT-SHM)
+// when the server offers it, else straight from the caller's memory with XPutImage when the
+// visual keeps pixels that way, and converted pixel by pixel for other TrueColor layouts.
+#pragma once
+
+#include "tavistel/backends/x11/X11Session.h"
+
+#include <X11/extensions/XShm.h>
+#include <cstddef>
+
+namespace tav {
+
+class ImageUploader {
+public:
+    // Throws EX11Unavailable when the default visual is not TrueColor.
+    ImageUploader(X11Session& x, bool trySharedMemory);
+    ~ImageUploader();
+    ImageUploader(const ImageUploader&) = delete;
+    ImageUploader& operator=(const ImageUploader&) = delete;
+
+    bool UsesSharedMemory() const { return shmAvailable_; }
+    // Shows `area` of `source` (clipped to it) with its top-left at (x, y) on `target`.
+    void Put(Drawable target, GC gc, const ConstPixelView& source, const TRect& area, int x, int y);
+
+private:
+    void PutShared(Drawable target, GC gc, const ConstPixelView& source, const TRect& area, int x,
+                   int y);
+    void PutDirect(Drawable target, GC gc, const ConstPixelView& source, const TRect& area, int x,
+                   int y);
+    void PutConverted(Drawable target, GC gc, const ConstPixelView& source, const TRect& area,
+                      int x, int y);
+    // A shared image of at least width x height; false when shared memory failed.
+    bool EnsureShared(int width, int height);
+    void ReleaseShared();
+
+    X11Session& x_;
+    bool direct_ = false; // the visual stores 0x00RRGGBB in 32 bits
+    bool shmAvailable_ = false;
+    XShmSegmentInfo segment_{};
+    XImage* shared_ = nullptr;
+};
+
+} // namespace tav

@@ -1,0 +1,143 @@
+#include "tavistel/platform/classes/Component.h"
+
+#include "tavistel/platform/classes/Identifiers.h"
+#include "tavistel/platform/classes/Published.h"
+
+#include <algorithm>
+
+namespace tav {
+
+TComponent::TComponent(TComponent* AOwner) {
+    if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+    state_.Include(TComponentStateItem::csDestroying);
+    while (!freeNotifies_.empty()) {
+        TComponent* other = freeNotifies_.back();
+        freeNotifies_.pop_back();
+        other->ForgetFreeNotification(this);
+        other->Notification(this, TOperation::opRemove);
+    }
+    // Each owned component leaves through RemoveComponent, so that the ones still alive hear of
+    // it before it goes.
+    while (components_.Count() > 0) {
+        TComponent* last = components_.Last();
+        RemoveComponent(last);
+        delete last;
+    }
+    if (owner_) owner_->RemoveComponent(this);
+}
+
+const TPropList& TComponent::PublishedProperties() const {
+    using P = TPublish<TComponent>;
+    static const TPropList list{P::Integer("Tag", &TComponent::tag_, &TComponent::tag_).Default(0)};
+    return list;
+}
+
+const TMethodList& TComponent::PublishedMethods() const {
+    static const TMethodList none;
+    return none;
+}
+
+const TFieldList& TComponent::PublishedFields() const {
+    static const TFieldList none;
+    return none;
+}
+
+TComponent* TComponent::FindComponent(std::string_view AName) const {
+    if (AName.empty()) return nullptr;
+    for (TComponent* c : components_)
+        if (SameText(c->name_, AName)) return c;
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+    if (AComponent->owner_ == this) return;
+    if (TComponent* other = FindComponent(AComponent->name_))
+        throw EComponentError("A component named " + other->name_ + " already exists");
+    ClaimField(AComponent, AComponent->name_);
+    if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
+    components_.Add(AComponent);
+    AComponent->owner_ = this;
+    if (state_.Contains(TComponentStateItem::csDesigning)) AComponent->SetDesigning(true);
+    Notification(AComponent, TOperation::opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+    if (AComponent->owner_ != this) return;
+    Notification(AComponent, TOperation::opRemove);
+    AComponent->ReleaseField();
+    components_.Remove(AComponent);
+    AComponent->owner_ = nullptr;
+}
+
+void TComponent::SetName(const std::string& NewName) {
+    if (NewName == name_) return;
+    if (!NewName.empty() && !IsValidIdent(NewName))
+        throw EComponentError("'" + NewName + "' is not a valid component name");
+    if (owner_) {
+        TComponent* other = owner_->FindComponent(NewName);
+        if (other && other != this)
+            throw EComponentError("A component named " + NewName + " already exists");
+        owner_->ClaimField(this, NewName);
+        if (!SameText(NewName, name_)) ReleaseField();
+    }
+    name_ = NewName;
+}
+
+void TComponent::SetDesigning(bool Value) {
+    if (Value)
+        state_.Include(TComponentStateItem::csDesigning);
+    else
+        state_.Exclude(TComponentStateItem::csDesigning);
+    for (TComponent* c : components_) c->SetDesigning(Value);
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+    if (!AComponent || AComponent == this) return;
+    if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
+        freeNotifies_.push_back(AComponent);
+    auto& theirs = AComponent->freeNotifies_;
+    if (std::find(theirs.begin(), theirs.end(), this) == theirs.end()) theirs.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+    if (!AComponent) return;
+    ForgetFreeNotification(AComponent);
+    AComponent->ForgetFreeNotification(this);
+}
+
+void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    if (Root != this) return;
+    for (TComponent* c : components_) {
+        TComponent* parent = c->GetParentComponent();
+        if (!parent || parent == this) Proc(c);
+    }
+}
+
+void TComponent::SetParentComponent(TComponent*) {}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == TOperation::opRemove) ForgetFreeNotification(AComponent);
+    for (int i = 0; i < components_.Count(); ++i)
+        components_[i]->Notification(AComponent, Operation);
+}
+
+void TComponent::ClaimField(TComponent* AComponent, const std::string& AName) {
+    const TFieldInfo* field = AName.empty() ? nullptr : PublishedFields().Find(AName);
+    if (field && !field->Set(*this, AComponent)) throw EInvalidCast();
+}
+
+void TComponent::ReleaseField() {
+    if (!owner_ || name_.empty()) return;
+    const TFieldInfo* field = owner_->PublishedFields().Find(name_);
+    if (field && field->Get(*owner_) == this) field->Set(*owner_, nullptr);
+}
+
+void TComponent::ForgetFreeNotification(TComponent* AComponent) {
+    freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
+                        freeNotifies_.end());
+}
+
+} // namespace tav

@@ -1,0 +1,104 @@
+// TComponent: a persistent object with an owner, a name and a tag. An owner destroys the
+// components it owns when it is destroyed itself, the last inserted first. Components learn of
+// each other's removal through Notification: an owner passes every insertion and removal of
+// its components on to all of them, and FreeNotification links components across owners.
+// A component's own destructor (its class's part) has run by the time its removal is announced:
+// the news only carries its identity.
+#pragma once
+
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/List.h"
+#include "tavistel/platform/classes/Persistent.h"
+#include "tavistel/platform/classes/Set.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+class TComponent;
+class TMethodList;
+class TFieldList;
+
+enum class TOperation { opInsert, opRemove };
+
+enum class TComponentStateItem { csLoading, csDestroying, csDesigning };
+using TComponentState = TSet<TComponentStateItem>;
+
+using TGetChildProc = std::function<void(TComponent*)>;
+
+class TComponent : public TPersistent {
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    std::string_view ClassName() const override { return "TComponent"; }
+    const TPropList& PublishedProperties() const override;
+    // The methods that events of the components in this root's stored form may name.
+    virtual const TMethodList& PublishedMethods() const;
+    // The fields that point at this root's components of the same name.
+    virtual const TFieldList& PublishedFields() const;
+
+    TComponent* Owner() const { return owner_; }
+    int ComponentCount() const { return components_.Count(); }
+    TComponent* Components(int Index) const { return components_.Items(Index); }
+    // The owned component of that name (letter case does not count), or null.
+    TComponent* FindComponent(std::string_view AName) const;
+    // Takes AComponent over from its present owner, if any.
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+
+    const std::string& Name() const { return name_; }
+    // An identifier or empty; unique among the owner's components. Fails with EComponentError.
+    virtual void SetName(const std::string& NewName);
+    std::int32_t Tag() const { return tag_; }
+    void SetTag(std::int32_t Value) { tag_ = Value; }
+
+    TComponentState ComponentState() const { return state_; }
+    // Marks this component and everything it owns as edited by a form designer (or not).
+    void SetDesigning(bool Value);
+
+    // AComponent is told (Notification with opRemove) when this component is destroyed, and
+    // the other way round.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    // The components stored in a form as this component's children: for the root, the
+    // components it owns that have no parent component other than the root.
+    virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    // Called by form reading for a child read inside Parent's object.
+    virtual void SetParentComponent(TComponent* Parent);
+
+protected:
+    // The base passes the news on to every owned component; opRemove also drops AComponent
+    // from the free notifications.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // Called once the whole form that this component came from has been read, its references
+    // resolved; csLoading is already cleared.
+    virtual void Loaded() {}
+
+private:
+    friend class TReader;
+
+    // Points this root's field of that name, if it has one, at AComponent; EInvalidCast when
+    // the field is of another class.
+    void ClaimField(TComponent* AComponent, const std::string& AName);
+    // Clears the owner's field that points at this component.
+    void ReleaseField();
+    void ForgetFreeNotification(TComponent* AComponent);
+
+    TComponent* owner_ = nullptr;
+    TList<TComponent> components_;
+    std::vector<TComponent*> freeNotifies_;
+    std::string name_;
+    std::int32_t tag_ = 0;
+    TComponentState state_;
+};
+
+} // namespace tav

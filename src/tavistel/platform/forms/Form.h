@@ -1,0 +1,263 @@
+// TForm: a top-level window through the seam, holding controls that it draws and routes input
+// to. While the window exists, the form's Canvas draws straight into the window's backing
+// store, and each drawing request outside painting is shown as one update; before the window
+// exists, and after it is gone, the canvas draws on pixels of the form's own (as it does on a
+// system whose store is not the client area in one block, copying each update into it).
+// WM_PAINT fills the area to paint with the form's colour (unless a handler of WM_ERASEBKGND
+// takes the erase without drawing) and paints the controls over it, clipped to that area.
+//
+// A form class reads its stored form (the binary form registered for its class name, see
+// FormData.h) when it is made with MakeForm or TApplication::CreateForm: the stored children
+// are created by class name and bound to the form's published fields, events to its published
+// methods; OnCreate runs after that. Constructing a form directly reads nothing (the
+// platform's CreateNew).
+//
+// Messages reach the form's window procedure on every path (the application's loop, a loop of
+// the program's own, SendMsg): a handler registered for the message number runs first and may
+// call DefaultHandler for the form's usual handling, which ends in the seam's
+// DefaultWindowProc for what the form does not handle itself. Keys go to the focused control,
+// to the form first when KeyPreview is on; Enter clicks the focused or the default button and
+// Tab moves the focus. Mouse messages go to the topmost visible, enabled control under the
+// pointer, or to the control that the pressed button went down on.
+#pragma once
+
+#include "tavistel/platform/forms/WinControl.h"
+#include "tavistel/platform/graphics/Bitmap.h"
+#include "tavistel/platform/graphics/Canvas.h"
+#include "tavistel/platform/seam/Types.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+
+namespace tav {
+
+class Backend;
+
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+enum class TFormStyle { fsNormal, fsStayOnTop };
+enum class TPosition { poDesigned, poScreenCenter };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TModalResult = std::int32_t;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+
+using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+// What the form's window is created with; CreateParams fills it in.
+struct TCreateParams {
+    std::string Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    HWND WndParent = 0; // the owner window
+    std::string WinClassName;
+    HWND Adopt = 0; // another program's window to draw into instead of making one
+};
+
+// A window message as a form's handlers see it; Result is the window's answer.
+struct TMessage {
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
+};
+using TMessageHandler = std::function<void(TMessage&)>;
+
+// Posted to a form that Release frees once the messages before it are handled.
+inline constexpr UINT CM_RELEASE = 0xB021;
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    std::string_view ClassName() const override { return "TForm"; }
+    const TPropList& PublishedProperties() const override;
+
+    // --- Making and freeing ----------------------------------------------------------------
+    // Reads the stored form registered for ClassName() into this form; EResNotFound when a
+    // class derived from TForm has none. A plain TForm reads nothing.
+    void ReadStoredForm();
+    // Fires OnCreate.
+    void DoCreate();
+    // Fires OnDestroy (once), while the whole form still exists.
+    virtual void BeforeDestruction();
+    // BeforeDestruction, then deletes the form.
+    void Free();
+    // Frees the form once the messages queued before now have been handled.
+    void Release();
+
+    // --- Properties ------------------------------------------------------------------------
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& Value);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle Value) { borderStyle_ = Value; }
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons Value) { borderIcons_ = Value; }
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle Value);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition Value) { position_ = Value; }
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool Value) { keyPreview_ = Value; }
+    // Stored for the form's sake; this platform never rescales a form.
+    bool Scaled() const { return scaled_; }
+    void SetScaled(bool Value) { scaled_ = Value; }
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+
+    // Left and Top are screen coordinates; Width and Height the outer size. Until the window
+    // exists it has no frame, and creating it keeps the client size.
+    void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth,
+                   std::int32_t AHeight) override;
+    std::int32_t ClientWidth() const override;
+    std::int32_t ClientHeight() const override;
+    void SetClientWidth(std::int32_t Value);
+    void SetClientHeight(std::int32_t Value);
+
+    // While its stored form is read, a form whose owner already holds a component of the
+    // stored name takes the first free name of the form name_1, name_2, ...
+    void SetName(const std::string& NewName) override;
+
+    TForm* ParentForm() const override { return const_cast<TForm*>(this); }
+    TWinControl* ActiveControl() const { return activeControl_; }
+    // Null, or a control of this form that can take the focus.
+    void SetActiveControl(TWinControl* Control);
+
+    // --- The window ------------------------------------------------------------------------
+    // Creates the window when there is none; 0 when the system cannot make one.
+    HWND Handle();
+    bool HandleAllocated() const { return handle_ != 0; }
+    // Draws into the window's backing store; clip regions select into it as on any canvas.
+    TCanvas& Canvas();
+
+    // While one lives, what is drawn on the canvas outside painting reaches the window as one
+    // update, the union of it all, when the outermost one ends: a drawing made of many copies
+    // is shown once, not once a copy.
+    class TUpdateBatch {
+    public:
+        explicit TUpdateBatch(TForm& Form) : form_(Form) { ++form_.batchDepth_; }
+        ~TUpdateBatch();
+        TUpdateBatch(const TUpdateBatch&) = delete;
+        TUpdateBatch& operator=(const TUpdateBatch&) = delete;
+
+    private:
+        TForm& form_;
+    };
+    void SetVisible(bool Value) override;
+    void SetEnabled(bool Value) override;
+    // Asks OnCloseQuery; when it allows, OnClose (caHide by default) decides: closing the
+    // application's main form terminates the application, caHide hides, caFree releases,
+    // caNone does nothing.
+    void Close();
+    bool CloseQuery();
+    void Invalidate() override;
+    // Marks an area of the client (client coordinates) as needing paint.
+    void InvalidateArea(const TRect& Area);
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnDestroy;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+
+protected:
+    // The window-creation parameters: border, icons and stay-on-top as styles, the caption,
+    // the bounds, no owner.
+    virtual void CreateParams(TCreateParams& Params);
+    // Handler runs for every message of that number that reaches the window, instead of the
+    // usual handling (which it may call through DefaultHandler).
+    void SetMessageHandler(UINT Msg, TMessageHandler Handler);
+    // The form's usual handling of a message.
+    virtual void DefaultHandler(TMessage& Message);
+    void Resized() override;
+    // The controls and the client size; the form stays where it is.
+    void ChangeScale(std::int32_t M, std::int32_t D) override;
+
+private:
+    friend class TWinControl;
+    void ControlRemoved(TControl* AControl);
+
+    Backend& System() const;
+    void CreateHandle();
+    void SyncBoundsFromWindow();
+    LRESULT WindowProcedure(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
+    void StoreChanged(const TRect& Area);
+    // Makes store_ draw on the window's backing store as it is now (the backend may have
+    // made a new one since), after handing it what was drawn on store_ before; or on pixels of
+    // its own, when the store is not the client area in one block.
+    void BindStore();
+    // Copies Area of the store into Target (the window's backing store); returns what it
+    // copied, clipped to both.
+    TRect CopyStore(const PixelView& Target, const TRect& Area) const;
+
+    // The usual handling, by message (FormMessages.cpp, FormInput.cpp).
+    void PaintWindow();
+    void PaintControls(TWinControl& Holder, const TRect& Area);
+    void KeyDownMessage(TMessage& Message);
+    void KeyPressMessage(TMessage& Message);
+    void KeyUpMessage(TMessage& Message);
+    void MouseMessage(TMessage& Message);
+    TWinControl& KeyTarget();
+    bool HandleDialogKey(TKeyCode Key, TShiftState Shift);
+    void SelectFirst();
+
+    std::string caption_;
+    TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
+    TBorderIcons borderIcons_{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize,
+                              TBorderIcon::biMaximize};
+    TFormStyle formStyle_ = TFormStyle::fsNormal;
+    TPosition position_ = TPosition::poDesigned;
+    bool keyPreview_ = false;
+    bool scaled_ = true;
+    TModalResult modalResult_ = mrNone;
+    TWinControl* activeControl_ = nullptr;
+    TControl* mouseControl_ = nullptr; // the control that a held button went down on
+
+    HWND handle_ = 0;
+    bool creating_ = false; // CreateWnd is under way
+    TPoint frame_;          // outer size minus client size, once the window exists
+    bool syncing_ = false;
+    // The window's backing store, borrowed, while the window exists; otherwise pixels of the
+    // form's own, the client area's size.
+    TBitmap store_;
+    bool painting_ = false;
+    TRect painted_; // what a paint under way has changed
+    int batchDepth_ = 0;
+    TRect batched_;               // what was drawn under the update batches alive
+    bool eraseRequested_ = false; // the usual handling of WM_ERASEBKGND ran
+    std::map<UINT, TMessageHandler> handlers_;
+    bool destroyed_ = false; // BeforeDestruction ran
+};
+
+// Makes a form of class T owned by Owner: constructs it, reads its stored form, sets
+// *Reference (when given), runs Prepare (when given: what OnCreate is to know), then fires
+// OnCreate. A failure frees the form and leaves *Reference null.
+template <typename T>
+T* MakeForm(TComponent* Owner, T** Reference = nullptr,
+            const std::type_identity_t<std::function<void(T&)>>& Prepare = {}) {
+    T* form = new T(Owner);
+    try {
+        form->ReadStoredForm();
+        if (Reference) *Reference = form;
+        if (Prepare) Prepare(*form);
+        form->DoCreate();
+    } catch (...) {
+        if (Reference) *Reference = nullptr;
+        delete form;
+        throw;
+    }
+    return form;
+}
+
+} // namespace tav

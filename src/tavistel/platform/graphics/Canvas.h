@@ -1,0 +1,91 @@
+// TCanvas: drawing on a bitmap — a bitmap's own canvas, or a form's canvas drawing into the
+// window's backing store. Block copies follow GDI: CopyMode (a raster operation), the brush,
+// and the background and text colours that rule copies between monochrome and colour
+// pictures; everything is clipped to both pictures and to the clip rectangle.
+#pragma once
+
+#include "tavistel/platform/graphics/Bitmap.h"
+#include "tavistel/platform/graphics/Color.h"
+#include "tavistel/platform/graphics/RasterOps.h"
+#include "tavistel/platform/graphics/Rect.h"
+
+#include <functional>
+#include <optional>
+
+namespace tav {
+
+struct TBrush {
+    TColor Color = clWhite;
+};
+
+class TCanvas {
+public:
+    explicit TCanvas(TBitmap& Target) : target_(Target) {}
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TBitmap& Target() const { return target_; }
+
+    TCopyMode CopyMode() const { return copyMode_; }
+    void SetCopyMode(TCopyMode Value) { copyMode_ = Value; }
+
+    // Fills FillRect's area and patterned raster operations.
+    TBrush Brush;
+
+    // Colour to monochrome: source pixels of this canvas's background colour become 1, all
+    // others 0. Monochrome to colour: 1 takes the destination canvas's background colour, 0 its
+    // text colour. The setters return the previous colour.
+    TColor BackgroundColor() const { return backgroundColor_; }
+    TColor SetBackgroundColor(TColor Value);
+    TColor TextColor() const { return textColor_; }
+    TColor SetTextColor(TColor Value);
+
+    // A rectangular clip region in the canvas's pixels, replacing the previous one; none means
+    // the whole surface. ClipRect is the bounding rectangle of what can be drawn: the region
+    // within the surface, or the whole surface without a region.
+    void SelectClipRect(const TRect& Region) { clip_ = Region; }
+    void SelectNoClip() { clip_.reset(); }
+    bool HasClipRegion() const { return clip_.has_value(); }
+    TRect ClipRect() const;
+
+    // Palette selection, remembered and handed back only: drawing is true-colour.
+    HPALETTE SelectPalette(HPALETTE Palette, bool ForceBackground);
+
+    void FillRect(const TRect& Area);
+    // A stretch copy of Source's SourceArea onto Dest with CopyMode; swapped edges mirror.
+    void CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceArea);
+    // The whole of Picture with CopyMode at (X, Y), or stretched onto Dest.
+    void Draw(int X, int Y, TBitmap& Picture);
+    void StretchDraw(const TRect& Dest, TBitmap& Picture);
+
+    // One pixel; outside the surface or the clip region, reading gives clNone and writing does
+    // nothing. Monochrome pictures read clBlack or clWhite and take the nearer of the two.
+    TColor Pixel(int X, int Y) const;
+    void SetPixel(int X, int Y, TColor Color);
+
+    // Told the clipped rectangle that each drawing call changed, before the bitmap's OnChange.
+    std::function<void(const TRect&)> OnChange;
+
+private:
+    friend void StretchBlt(TCanvas&, int, int, int, int, const TCanvas*, int, int, int, int,
+                           TCopyMode);
+    void Changed(const TRect& Area);
+
+    TBitmap& target_;
+    TCopyMode copyMode_ = SRCCOPY;
+    TColor backgroundColor_ = clWhite;
+    TColor textColor_ = clBlack;
+    std::optional<TRect> clip_;
+    HPALETTE palette_ = 0;
+};
+
+// GDI's block copies. Source may be null for operations that read none (DSTINVERT, BLACKNESS,
+// WHITENESS, PATCOPY); an operation that needs a missing source draws nothing. A negative
+// extent whose partner is positive mirrors that axis within the same rectangle. Source and
+// destination may be the same canvas, overlapping.
+void BitBlt(TCanvas& Dest, int X, int Y, int Width, int Height, const TCanvas* Source, int XSrc,
+            int YSrc, TCopyMode Rop);
+void StretchBlt(TCanvas& Dest, int X, int Y, int Width, int Height, const TCanvas* Source, int XSrc,
+                int YSrc, int WidthSrc, int HeightSrc, TCopyMode Rop);
+
+} // namespace tav

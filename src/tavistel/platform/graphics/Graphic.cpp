@@ -1,0 +1,20 @@
+#include "tavistel/platform/graphics/Graphic.h"
+
+namespace tav {
+
+void TGraphic::LoadFromFile(const std::string& FileName) {
+    TFileStream stream(FileName, TFileMode::fmOpenRead);
+    LoadFromStream(stream);
+}
+
+void TGraphic::SaveToFile(const std::string& FileName) const {
+    TFileStream stream(FileName, TFileMode::fmCreate);
+    SaveToStream(stream);
+    stream.Commit();
+}
+
+void TGraphic::Changed() {
+    if (OnChange) OnChange(*this);
+}
+
+} // namespace tav

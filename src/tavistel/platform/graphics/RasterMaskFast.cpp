@@ -1,0 +1,544 @@
+// The fast routines of the mask operations. One walk over the rows serves every level; what
+// differs is how a level handles up to 64 pixels at a time, the pixels of one mask word:
+// - Classify: the key bits of 64 colour pixels (and, given somewhere to write, blackening
+//   those that are the key);
+// - ClassifyIndices: the key bits of 64 palette indices;
+// - CopyOpaque: the source pixels under the opaque bits onto the destination, the others left;
+// - Combine: (d AND (bit ? Background : Text)) OR s for every pixel.
+// Each level's entry point is compiled for its instruction set and takes the walk and the
+// level's steps in whole (flatten), so that none of them is a call.
+#include "tavistel/platform/graphics/MaskBits.h"
+#include "tavistel/platform/graphics/RasterMask.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <optional>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define TAVISTEL_X86_LEVELS 1
+#define TAVISTEL_LEVEL(Features) __attribute__((target(Features)))
+#define TAVISTEL_LEVEL_ENTRY(Features) __attribute__((target(Features), flatten))
+#endif
+
+namespace tav {
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+constexpr std::uint64_t LowBits(int Count) {
+    return Count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Count) - 1;
+}
+
+// Bits moved up or down by Count places, 0 to 64.
+constexpr std::uint64_t Up(std::uint64_t Bits, int Count) {
+    return Count >= 64 ? 0 : Bits << Count;
+}
+constexpr std::uint64_t Down(std::uint64_t Bits, int Count) {
+    return Count >= 64 ? 0 : Bits >> Count;
+}
+
+// The palette indices whose pixels are the key: the entries of that colour, and every index
+// past the palette when the key is black, since those pixels read as black.
+class TKeyIndices {
+public:
+    // With more keys than this, comparing indices costs more than comparing pixels.
+    static constexpr int MaxKeys = 4;
+
+    TKeyIndices(const std::vector<std::uint32_t>& Palette, std::uint32_t Key) {
+        for (std::size_t i = 0; i < isKey_.size(); ++i) {
+            isKey_[i] = i < Palette.size() ? Palette[i] == Key : Key == 0;
+            if (isKey_[i] && count_ < MaxKeys)
+                keys_[static_cast<std::size_t>(count_)] = static_cast<std::uint8_t>(i);
+            count_ += isKey_[i];
+        }
+    }
+
+    bool Usable() const { return count_ <= MaxKeys; }
+    int Count() const { return count_; }
+    std::uint8_t Key(int I) const { return keys_[static_cast<std::size_t>(I)]; }
+    bool IsKey(std::uint8_t Index) const { return isKey_[Index]; }
+
+private:
+    std::array<bool, 256> isKey_{};
+    std::array<std::uint8_t, MaxKeys> keys_{};
+    int count_ = 0;
+};
+
+// Puts a colour back into the pixels that an earlier build blackened: a 1 bit ORs in Restored,
+// a 0 bit Text.
+void RestoreColor(std::uint32_t* Pixels, int Count, std::uint64_t Bits, std::uint32_t Restored,
+                  std::uint32_t Text) {
+    for (int i = 0; i < Count; ++i) Pixels[i] |= (Bits >> i) & 1 ? Restored : Text;
+}
+
+// --- Portable ------------------------------------------------------------------------------
+
+struct TPortable {
+    // Blackened: the same pixels writable, or null to leave them.
+    static std::uint64_t Classify(const std::uint32_t* Pixels, int Count, std::uint32_t Key,
+                                  std::uint32_t* Blackened) {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < Count; ++i) {
+            const bool key = Pixels[i] == Key;
+            bits |= std::uint64_t{key} << i;
+            if (Blackened && key) Blackened[i] = 0;
+        }
+        return bits;
+    }
+
+    static std::uint64_t ClassifyIndices(const std::uint8_t* Indices, int Count,
+                                         const TKeyIndices& Keys) {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < Count; ++i) bits |= std::uint64_t{Keys.IsKey(Indices[i])} << i;
+        return bits;
+    }
+
+    // Run by run of opaque bits.
+    static void CopyOpaque(std::uint32_t* Dest, const std::uint32_t* Source, int,
+                           std::uint64_t Opaque) {
+        while (Opaque != 0) {
+            const int start = std::countr_zero(Opaque);
+            const int length = std::countr_one(Opaque >> start);
+            std::copy_n(Source + start, length, Dest + start);
+            Opaque &= ~LowBits(start + length);
+        }
+    }
+
+    static void Combine(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
+                        std::uint64_t Transparent, std::uint32_t Background, std::uint32_t Text) {
+        for (int i = 0; i < Count; ++i)
+            Dest[i] = (Dest[i] & ((Transparent >> i) & 1 ? Background : Text)) | Source[i];
+    }
+};
+
+#if TAVISTEL_X86_LEVELS
+
+// --- SSE2: four pixels a step ----------------------------------------------------------------
+
+// For each four bits, the four lanes: all ones under a 1 bit.
+alignas(16) constexpr std::array<std::array<std::uint32_t, 4>, 16> kLanes4 = [] {
+    std::array<std::array<std::uint32_t, 4>, 16> table{};
+    for (unsigned bits = 0; bits < 16; ++bits)
+        for (unsigned lane = 0; lane < 4; ++lane)
+            table[bits][lane] = (bits >> lane) & 1 ? ~std::uint32_t{0} : 0;
+    return table;
+}();
+
+struct TSse2 {
+    TAVISTEL_LEVEL("sse2")
+    static __m128i Lanes(std::uint64_t Bits) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes4[Bits & 15].data()));
+    }
+
+    TAVISTEL_LEVEL("sse2")
+    static std::uint64_t Classify(const std::uint32_t* Pixels, int Count, std::uint32_t Key,
+                                  std::uint32_t* Blackened) {
+        const __m128i key = _mm_set1_epi32(static_cast<int>(Key));
+        std::uint64_t bits = 0;
+        int i = 0;
+        for (; i + 16 <= Count; i += 16) {
+            const auto* at = reinterpret_cast<const __m128i*>(Pixels + i);
+            __m128i pixels[4], equal[4];
+            for (int k = 0; k < 4; ++k) {
+                pixels[k] = _mm_loadu_si128(at + k);
+                equal[k] = _mm_cmpeq_epi32(pixels[k], key);
+            }
+            // Four lanes of all ones or zero words packed into sixteen bytes, one bit each.
+            const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(equal[0], equal[1]),
+                                                  _mm_packs_epi32(equal[2], equal[3]));
+            bits |= static_cast<std::uint64_t>(_mm_movemask_epi8(bytes) & 0xFFFF) << i;
+            if (Blackened)
+                for (int k = 0; k < 4; ++k)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(Blackened + i) + k,
+                                     _mm_andnot_si128(equal[k], pixels[k]));
+        }
+        for (; i + 4 <= Count; i += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Pixels + i));
+            const __m128i equal = _mm_cmpeq_epi32(pixels, key);
+            bits |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(equal))) << i;
+            if (Blackened)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(Blackened + i),
+                                 _mm_andnot_si128(equal, pixels));
+        }
+        return bits | Up(TPortable::Classify(Pixels + i, Count - i, Key,
+                                             Blackened ? Blackened + i : nullptr),
+                         i);
+    }
+
+    TAVISTEL_LEVEL("sse2")
+    static std::uint64_t ClassifyIndices(const std::uint8_t* Indices, int Count,
+                                         const TKeyIndices& Keys) {
+        std::uint64_t bits = 0;
+        int i = 0;
+        if (Keys.Count() > 0)
+            for (; i + 16 <= Count; i += 16) {
+                const __m128i bytes =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(Indices + i));
+                __m128i equal = _mm_setzero_si128();
+                for (int k = 0; k < Keys.Count(); ++k)
+                    equal = _mm_or_si128(
+                        equal,
+                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(Keys.Key(k)))));
+                bits |= static_cast<std::uint64_t>(_mm_movemask_epi8(equal) & 0xFFFF) << i;
+            }
+        return bits | Up(TPortable::ClassifyIndices(Indices + i, Count - i, Keys), i);
+    }
+
+    TAVISTEL_LEVEL("sse2")
+    static void CopyOpaque(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
+                           std::uint64_t Opaque) {
+        int i = 0;
+        for (; i + 4 <= Count; i += 4) {
+            const std::uint64_t four = (Opaque >> i) & 15;
+            if (four == 0) continue;
+            auto* d = reinterpret_cast<__m128i*>(Dest + i);
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i));
+            if (four == 15) {
+                _mm_storeu_si128(d, s);
+                continue;
+            }
+            const __m128i take = Lanes(four);
+            _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(take, s),
+                                             _mm_andnot_si128(take, _mm_loadu_si128(d))));
+        }
+        TPortable::CopyOpaque(Dest + i, Source + i, Count - i,
+                              Down(Opaque, i) & LowBits(Count - i));
+    }
+
+    TAVISTEL_LEVEL("sse2")
+    static void Combine(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
+                        std::uint64_t Transparent, std::uint32_t Background, std::uint32_t Text) {
+        const __m128i background = _mm_set1_epi32(static_cast<int>(Background));
+        const __m128i text = _mm_set1_epi32(static_cast<int>(Text));
+        int i = 0;
+        for (; i + 4 <= Count; i += 4) {
+            auto* d = reinterpret_cast<__m128i*>(Dest + i);
+            const __m128i under = Lanes(Transparent >> i);
+            const __m128i keep =
+                _mm_or_si128(_mm_and_si128(under, background), _mm_andnot_si128(under, text));
+            _mm_storeu_si128(
+                d, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(d), keep),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i))));
+        }
+        TPortable::Combine(Dest + i, Source + i, Count - i, Down(Transparent, i), Background, Text);
+    }
+};
+
+// --- AVX2: eight pixels a step ---------------------------------------------------------------
+
+struct TAvx2 {
+    // Eight lanes, all ones under the 1 bits of the low byte of Bits.
+    TAVISTEL_LEVEL("avx2")
+    static __m256i Lanes(std::uint64_t Bits) {
+        const __m256i single = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+        const __m256i spread = _mm256_set1_epi32(static_cast<int>(Bits & 0xFF));
+        return _mm256_cmpeq_epi32(_mm256_and_si256(spread, single), single);
+    }
+
+    TAVISTEL_LEVEL("avx2")
+    static std::uint64_t Classify(const std::uint32_t* Pixels, int Count, std::uint32_t Key,
+                                  std::uint32_t* Blackened) {
+        const __m256i key = _mm256_set1_epi32(static_cast<int>(Key));
+        std::uint64_t bits = 0;
+        int i = 0;
+        for (; i + 8 <= Count; i += 8) {
+            const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Pixels + i));
+            const __m256i equal = _mm256_cmpeq_epi32(pixels, key);
+            bits |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(equal))) << i;
+            if (Blackened)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(Blackened + i),
+                                    _mm256_andnot_si256(equal, pixels));
+        }
+        return bits | Up(TPortable::Classify(Pixels + i, Count - i, Key,
+                                             Blackened ? Blackened + i : nullptr),
+                         i);
+    }
+
+    TAVISTEL_LEVEL("avx2")
+    static std::uint64_t ClassifyIndices(const std::uint8_t* Indices, int Count,
+                                         const TKeyIndices& Keys) {
+        std::uint64_t bits = 0;
+        int i = 0;
+        if (Keys.Count() > 0)
+            for (; i + 32 <= Count; i += 32) {
+                const __m256i bytes =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Indices + i));
+                __m256i equal = _mm256_setzero_si256();
+                for (int k = 0; k < Keys.Count(); ++k)
+                    equal = _mm256_or_si256(
+                        equal,
+                        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(Keys.Key(k)))));
+                bits |= static_cast<std::uint64_t>(
+                            static_cast<std::uint32_t>(_mm256_movemask_epi8(equal)))
+                        << i;
+            }
+        return bits | Up(TPortable::ClassifyIndices(Indices + i, Count - i, Keys), i);
+    }
+
+    TAVISTEL_LEVEL("avx2")
+    static void CopyOpaque(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
+                           std::uint64_t Opaque) {
+        int i = 0;
+        for (; i + 8 <= Count; i += 8) {
+            const std::uint64_t eight = (Opaque >> i) & 0xFF;
+            if (eight == 0) continue;
+            auto* d = reinterpret_cast<__m256i*>(Dest + i);
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + i));
+            _mm256_storeu_si256(
+                d, eight == 0xFF ? s : _mm256_blendv_epi8(_mm256_loadu_si256(d), s, Lanes(eight)));
+        }
+        TPortable::CopyOpaque(Dest + i, Source + i, Count - i,
+                              Down(Opaque, i) & LowBits(Count - i));
+    }
+
+    TAVISTEL_LEVEL("avx2")
+    static void Combine(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
+                        std::uint64_t Transparent, std::uint32_t Background, std::uint32_t Text) {
+        const __m256i background = _mm256_set1_epi32(static_cast<int>(Background));
+        const __m256i text = _mm256_set1_epi32(static_cast<int>(Text));
+        int i = 0;
+        for (; i + 8 <= Count; i += 8) {
+            auto* d = reinterpret_cast<__m256i*>(Dest + i);
+            const __m256i keep = _mm256_blendv_epi8(text, background, Lanes(Transparent >> i));
+            _mm256_storeu_si256(
+                d,
+                _mm256_or_si256(_mm256_and_si256(_mm256_loadu_si256(d), keep),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + i))));
+        }
+        TPortable::Combine(Dest + i, Source + i, Count - i, Down(Transparent, i), Background, Text);
+    }
+};
+
+// --- AVX-512: sixteen pixels a step, the mask bits straight in a mask register ----------------
+
+struct TAvx512 {
+    TAVISTEL_LEVEL("avx512f,avx512bw")
+    static __mmask16 Lanes16(int Count) {
+        return static_cast<__mmask16>(Count >= 16 ? 0xFFFF : (1u << Count) - 1);
+    }
+
+    TAVISTEL_LEVEL("avx512f,avx512bw")
+    static std::uint64_t Classify(const std::uint32_t* Pixels, int Count, std::uint32_t Key,
+                                  std::uint32_t* Blackened) {
+        const __m512i key = _mm512_set1_epi32(static_cast<int>(Key));
+        std::uint64_t bits = 0;
+        for (int i = 0; i < Count; i += 16) {
+            const __mmask16 lanes = Lanes16(Count - i);
+            const __m512i pixels = _mm512_maskz_loadu_epi32(lanes, Pixels + i);
+            const __mmask16 equal = _mm512_mask_cmpeq_epi32_mask(lanes, pixels, key);
+            bits |= std::uint64_t{equal} << i;
+            if (Blackened) _mm512_mask_storeu_epi32(Blackened + i, equal, _mm512_setzero_si512());
+        }
+        return bits;
+    }
+
+    TAVISTEL_LEVEL("avx512f,avx512bw")
+    static std::uint64_t ClassifyIndices(const std::uint8_t* Indices, int Count,
+                                         const TKeyIndices& Keys) {
+        const __mmask64 lanes = LowBits(Count);
+        const __m512i bytes = _mm512_maskz_loadu_epi8(lanes, Indices);
+        __mmask64 equal = 0;
+        for (int k = 0; k < Keys.Count(); ++k)
+            equal |= _mm512_mask_cmpeq_epi8_mask(lanes, bytes,
+                                                 _mm512_set1_epi8(static_cast<char>(Keys.Key(k))));
+        return equal;
+    }
+
+    TAVISTEL_LEVEL("avx512f,avx512bw")
+    static void CopyOpaque(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
+                           std::uint64_t Opaque) {
+        for (int i = 0; i < Count; i += 16) {
+            const auto take = static_cast<__mmask16>(Opaque >> i);
+            if (take == 0) continue;
+            _mm512_mask_storeu_epi32(Dest + i, take, _mm512_maskz_loadu_epi32(take, Source + i));
+        }
+    }
+
+    TAVISTEL_LEVEL("avx512f,avx512bw")
+    static void Combine(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
+                        std::uint64_t Transparent, std::uint32_t Background, std::uint32_t Text) {
+        const __m512i background = _mm512_set1_epi32(static_cast<int>(Background));
+        const __m512i text = _mm512_set1_epi32(static_cast<int>(Text));
+        for (int i = 0; i < Count; i += 16) {
+            const __mmask16 lanes = Lanes16(Count - i);
+            const __m512i keep =
+                _mm512_mask_blend_epi32(static_cast<__mmask16>(Transparent >> i), text, background);
+            const __m512i d = _mm512_maskz_loadu_epi32(lanes, Dest + i);
+            const __m512i s = _mm512_maskz_loadu_epi32(lanes, Source + i);
+            _mm512_mask_storeu_epi32(Dest + i, lanes,
+                                     _mm512_or_si512(_mm512_and_si512(d, keep), s));
+        }
+    }
+};
+
+#endif // TAVISTEL_X86_LEVELS
+
+// --- The walk over the rows ------------------------------------------------------------------
+
+template <class Level>
+inline void KeyMaskRows(const TKeyMaskJob& Job, const TKeyIndices* Keys) {
+    const TRect& r = Job.Area;
+    TBitmapImage& mask = *Job.Mask;
+    const int width = r.Width();
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        std::uint64_t* maskRow = mask.Bits.data() + y * mask.BitStride;
+        const std::size_t start = Job.Colour->Offset(r.Left, y);
+        for (int x = 0; x < width; x += 64) {
+            const int count = std::min(64, width - x);
+            std::uint64_t bits;
+            if (Keys) {
+                bits = Level::ClassifyIndices(Job.Indices + start + x, count, *Keys);
+            } else {
+                std::uint32_t* writable =
+                    Job.Writable ? Job.Writable->Pixels.data() + start + x : nullptr;
+                if (Job.Restore)
+                    RestoreColor(writable, count, ReadMaskBits(maskRow, mask.BitStride, r.Left + x),
+                                 Job.Restored, Job.RestoredText);
+                bits = Level::Classify(Job.Colour->Pixels.data() + start + x, count, Job.Key,
+                                       Job.Blacken ? writable : nullptr);
+            }
+            WriteMaskBits(maskRow, r.Left + x, count, bits);
+        }
+    }
+}
+
+template <class Level>
+inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
+    const int width = Job.Area.Width();
+    const int height = Job.Area.Height();
+    // The frame's columns and rows that land inside the clip.
+    const int first = std::max(0, Job.Clip.Left - Job.X);
+    const int end = std::min(width, Job.Clip.Right - Job.X);
+    const int top = std::max(0, Job.Clip.Top - Job.Y);
+    const int bottom = std::min(height, Job.Clip.Bottom - Job.Y);
+    if (first >= end || top >= bottom) return;
+    // Everything the rows need, in locals: the stores below may alias anything, and would
+    // otherwise make the compiler fetch each of these again for every row.
+    const TBitmapImage& mask = *Job.Mask;
+    const std::uint64_t* const maskBits = mask.Bits.data();
+    const std::ptrdiff_t maskStride = mask.BitStride;
+    const int maskLeft = Job.Area.Left;
+    const int areaTop = Job.Area.Top;
+    const int destY = Job.Y;
+    const std::uint32_t* const sourceLeft = Job.Source->Pixels.data() + Job.Area.Left;
+    const std::ptrdiff_t sourceStride = Job.Source->Stride;
+    // Destination pixels of the first clipped column, row by row.
+    std::uint32_t* const destFirst = Job.Dest->Pixels.data() + Job.Dest->Offset(Job.X + first, 0);
+    const std::ptrdiff_t destStride = Job.Dest->Stride;
+    const std::uint32_t background = Job.Background;
+    const std::uint32_t text = Job.Text;
+    const bool mirrorX = Job.MirrorX;
+    const bool mirrorY = Job.MirrorY;
+    const bool skipTransparent = Job.SourceBlackUnderMask && background == kWhite && text == 0;
+    if (skipTransparent && !mirrorX && width <= 64) {
+        // A sprite's frame, the common case: one word of mask bits a row, and only the opaque
+        // pixels to copy.
+        const std::uint64_t columns = LowBits(end) & ~LowBits(first);
+        for (int row = top; row < bottom; ++row) {
+            const int sourceY = areaTop + (mirrorY ? height - 1 - row : row);
+            const std::uint64_t opaque =
+                ~ReadMaskBits(maskBits + sourceY * maskStride, maskStride, maskLeft) & columns;
+            if (opaque != 0)
+                Level::CopyOpaque(destFirst + (destY + row) * destStride,
+                                  sourceLeft + sourceY * sourceStride + first, end - first,
+                                  opaque >> first);
+        }
+        return;
+    }
+    for (int row = top; row < bottom; ++row) {
+        const int sourceY = areaTop + (mirrorY ? height - 1 - row : row);
+        const std::uint64_t* bits = maskBits + sourceY * maskStride;
+        const std::uint32_t* s = sourceLeft + sourceY * sourceStride;
+        std::uint32_t* d = destFirst + (destY + row) * destStride - first;
+        if (mirrorX) {
+            // Frame column c lands on column width - 1 - c.
+            for (int c = first; c < end; ++c) {
+                const int from = width - 1 - c;
+                d[c] = (d[c] & (mask.Bit(maskLeft + from, sourceY) ? background : text)) | s[from];
+            }
+            continue;
+        }
+        for (int c = first; c < end; c += 64) {
+            const int count = std::min(64, end - c);
+            const std::uint64_t transparent =
+                ReadMaskBits(bits, maskStride, maskLeft + c) & LowBits(count);
+            if (skipTransparent) {
+                const std::uint64_t opaque = ~transparent & LowBits(count);
+                if (opaque != 0) Level::CopyOpaque(d + c, s + c, count, opaque);
+            } else {
+                Level::Combine(d + c, s + c, count, transparent, background, text);
+            }
+        }
+    }
+}
+
+#if TAVISTEL_X86_LEVELS
+TAVISTEL_LEVEL_ENTRY("sse2")
+void KeyMaskSse2(const TKeyMaskJob& Job, const TKeyIndices* Keys) {
+    KeyMaskRows<TSse2>(Job, Keys);
+}
+TAVISTEL_LEVEL_ENTRY("avx2")
+void KeyMaskAvx2(const TKeyMaskJob& Job, const TKeyIndices* Keys) {
+    KeyMaskRows<TAvx2>(Job, Keys);
+}
+TAVISTEL_LEVEL_ENTRY("avx512f,avx512bw")
+void KeyMaskAvx512(const TKeyMaskJob& Job, const TKeyIndices* Keys) {
+    KeyMaskRows<TAvx512>(Job, Keys);
+}
+TAVISTEL_LEVEL_ENTRY("sse2")
+void MaskedCopySse2(const TMaskedCopyJob& Job) {
+    MaskedCopyRows<TSse2>(Job);
+}
+TAVISTEL_LEVEL_ENTRY("avx2")
+void MaskedCopyAvx2(const TMaskedCopyJob& Job) {
+    MaskedCopyRows<TAvx2>(Job);
+}
+TAVISTEL_LEVEL_ENTRY("avx512f,avx512bw")
+void MaskedCopyAvx512(const TMaskedCopyJob& Job) {
+    MaskedCopyRows<TAvx512>(Job);
+}
+#endif
+
+} // namespace
+
+void FastRaster(const TKeyMaskJob& Job, TRasterLevel Level) {
+    if (Job.Area.Width() <= 0 || Job.Area.Height() <= 0) return;
+    std::optional<TKeyIndices> keys;
+    if (Job.Indices && Job.Palette && !Job.Restore && !Job.Blacken) {
+        keys.emplace(*Job.Palette, Job.Key);
+        if (!keys->Usable()) keys.reset();
+    }
+    const TKeyIndices* byIndex = keys ? &*keys : nullptr;
+    switch (Level) {
+#if TAVISTEL_X86_LEVELS
+    case TRasterLevel::Sse2:
+        return KeyMaskSse2(Job, byIndex);
+    case TRasterLevel::Avx2:
+        return KeyMaskAvx2(Job, byIndex);
+    case TRasterLevel::Avx512:
+        return KeyMaskAvx512(Job, byIndex);
+#endif
+    default:
+        return KeyMaskRows<TPortable>(Job, byIndex);
+    }
+}
+
+void FastRaster(const TMaskedCopyJob& Job, TRasterLevel Level) {
+    switch (Level) {
+#if TAVISTEL_X86_LEVELS
+    case TRasterLevel::Sse2:
+        return MaskedCopySse2(Job);
+    case TRasterLevel::Avx2:
+        return MaskedCopyAvx2(Job);
+    case TRasterLevel::Avx512:
+        return MaskedCopyAvx512(Job);
+#endif
+    default:
+        return MaskedCopyRows<TPortable>(Job);
+    }
+}
+
+} // namespace tav

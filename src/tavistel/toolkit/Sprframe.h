@@ -1,0 +1,247 @@
+// Frames and frame lists: the pictures of a sprite. A frame list keeps the pictures of all its
+// frames side by side in one colour strip and their transparency masks in one monochrome strip
+// of the same size; a frame is a named rectangle of both strips that builds its own part of
+// the mask and draws itself, mirrored, scaled and transparent if asked.
+#pragma once
+
+#include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/graphics/Bitmap.h"
+#include "tavistel/platform/graphics/Canvas.h"
+#include "tavistel/platform/graphics/Rect.h"
+#include "tavistel/toolkit/PersistentList.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+class TFiler;
+class TFrameList;
+
+class EFrame : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The scratch bitmap that all frames of the process share: it exists while at least one frame
+// exists (null otherwise) and is at least (2w - 1) x (2h - 1) for every frame of w x h pixels
+// read so far. Sprites and the sprite box compose redraw areas in it. Frames ask it to grow
+// and it grows when it is fetched here, so a list that is read but never drawn costs no pixels.
+TBitmap* TempBitmap();
+// The number of frames that exist.
+int FrameCount();
+// Moves on whenever a frame is made or destroyed or takes a new size, anywhere in the process:
+// whoever keeps sprite sizes compares it to know when to measure again.
+std::uint64_t FrameSizeStamp();
+
+// The bitmap class of a frame list's two strips. Its "Data" is the bitmap's own (a 4-byte
+// length, then a BMP file) but accepts only the 12- and 40-byte bitmap headers.
+class TIOBitmap : public TBitmap {
+public:
+    std::string_view ClassName() const override { return "TIOBitmap"; }
+    void ReadData(TStream& Stream) override;
+};
+
+// One picture of a frame list. The frame object's own bitmap stays empty; its pixels are the
+// rectangle (StripLeft, StripTop, StripLeft + FrameWidth, StripTop + FrameHeight) of its
+// list's strips.
+class TFrame : public TBitmap {
+public:
+    // The frame is not added to the list's items: the caller appends it. Fails with EFrame when
+    // FrameList is null.
+    explicit TFrame(TFrameList* FrameList);
+    // Closes the frame's gap in its list's strips (unless the list is clearing).
+    ~TFrame() override;
+
+    std::string_view ClassName() const override { return "TFrame"; }
+
+    // From a TFrame: its name and rectangle, not its list and no pixel. Anything else goes to
+    // the bitmap's Assign.
+    void Assign(const TPersistent* Source) override;
+    // The 90-byte frame record. Reading a record sizes TempBitmap for it at once; the frame
+    // list's reader does that only for frames that lie inside its strip.
+    void ReadData(TStream& Stream) override;
+    void WriteData(TStream& Stream) const override;
+
+    // PlotEx unmirrored at scale 1.
+    virtual void Plot(TCanvas& Canvas, int X, int Y, bool Transparent);
+    // Draws the frame with its top-left corner at (X, Y), its size multiplied by Scale (rounded
+    // half to even), mirrored within the same rectangle when asked. Transparent: pixels under
+    // the mask's white bits leave the destination alone. The canvas keeps the copy mode of the
+    // last step (SRCPAINT when transparent, else SRCCOPY).
+    virtual void PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, bool Transparent,
+                        long double Scale);
+
+    const std::string& Name() const { return name_; }
+    // Keeps the first 80 characters.
+    void SetName(std::string_view Value);
+    TFrameList* FrameList() const { return frameList_; }
+    int StripLeft() const { return stripLeft_; }
+    int StripTop() const { return stripTop_; }
+    int FrameWidth() const { return frameWidth_; }
+    int FrameHeight() const { return frameHeight_; }
+    TRect StripRect() const;
+
+    TIOBitmap& StripBitmap() const;
+    // Fetch it afresh after BuildMask, which replaces the mask bitmap object.
+    TIOBitmap& MaskBitmap() const;
+    TCanvas& StripCanvas() const;
+
+    // Rebuilds the mask inside the frame's rectangle for transparent colour Color: white where
+    // the picture has that colour, black elsewhere; for a colour other than black those picture
+    // pixels become black. Fresh: the picture is as stored, never blackened; otherwise it was
+    // last built for the list's current transparent colour.
+    void BuildMask(TColor Color, bool Fresh);
+    // Grows TempBitmap to at least (2 x FrameWidth - 1) x (2 x FrameHeight - 1) by the time
+    // it is next fetched.
+    void ResizeTempBitmap();
+
+private:
+    friend class TFrameList;
+
+    // Counts the frame in FrameCount for exactly the frame's lifetime, failed creation included.
+    struct TLifeCount {
+        TLifeCount();
+        ~TLifeCount();
+        TLifeCount(const TLifeCount&) = delete;
+        TLifeCount& operator=(const TLifeCount&) = delete;
+    };
+
+    void ReadRecord(TStream& Stream);
+    bool InsideStrips() const;
+    // Whether the raster operations can work on the frame directly: it lies inside its strips,
+    // the strip holds colour pixels and the mask bits.
+    bool RasterReady() const;
+    // Whether every white mask bit in the frame's rectangle lies over a black strip pixel, as
+    // the last direct mask build left them: then drawing may leave the transparent pixels
+    // alone without reading them.
+    bool Clean() const;
+    void BuildMaskDirect(TColor Color, bool Fresh);
+    void BuildMaskByRecipe(TColor Color, bool Fresh);
+    void PlotExByRecipe(TCanvas& Canvas, const TRect& Dest, bool Transparent);
+    // An unscaled transparent draw onto Dest in one raster operation, when the frame lies
+    // inside its strips and the canvas is another colour picture; false when the recipe has
+    // to do it.
+    bool PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY);
+
+    TLifeCount lifeCount_;
+    std::string name_;
+    TFrameList* frameList_;
+    std::int16_t stripLeft_ = -1;
+    std::int16_t stripTop_ = -1;
+    std::int16_t frameWidth_ = 0;
+    std::int16_t frameHeight_ = 0;
+    // The list's cache stamp after the last direct mask build.
+    std::optional<std::uint64_t> cleanAt_;
+    // Whether that build left any opaque pixel in the frame's rectangle; while the frame is
+    // clean, a draw of a frame without one changes nothing.
+    bool anyOpaque_ = true;
+};
+
+class TFrameList : public TPersistentList {
+public:
+    explicit TFrameList(TColor TransparentColor);
+    ~TFrameList() override;
+
+    std::string_view ClassName() const override { return "TFrameList"; }
+
+    // 0 to Count - 1; "List index out of bounds" otherwise.
+    TFrame* Frames(int Index) const { return static_cast<TFrame*>(Item(Index)); }
+    // The first frame whose name equals Name (cut to 80 characters) exactly, case included;
+    // -1 when there is none.
+    int IndexOfName(std::string_view Name) const;
+    // The list owns Frame from now on; Frame must belong to this list.
+    int Add(std::unique_ptr<TFrame> Frame);
+    // Appends Picture to the right of the strips as a new frame named Name and builds its mask
+    // for the list's transparent colour. The strip grows to the tallest frame; rows below a
+    // shorter frame are white.
+    TFrame* AddPicture(std::string_view Name, const TBitmap& Picture);
+
+    TColor TransparentColor() const { return transparentColor_; }
+    // Rebuilds every frame's mask for Color, even when Color is the current colour.
+    void SetTransparentColor(TColor Color);
+    void GetMaxSize(int& MaxWidth, int& MaxHeight) const;
+
+    TIOBitmap& Strip() const { return *strip_; }
+    TIOBitmap& Mask() const { return *mask_; }
+    TCanvas& StripCanvas() const { return strip_->Canvas(); }
+    bool Clearing() const { return clearing_; }
+    bool HasFrames() const { return hasFrames_; }
+
+    // Called by a dying frame: moves everything right of the frame's rectangle to the left by
+    // its width in both strips and shortens them; nothing while the list is clearing.
+    void RemoveFrame(TFrame& Frame);
+    // Destroys the frames and empties both strips; an empty list is left as it is.
+    void Clear() override;
+    // From a TFrameList: a copy of its frames, colour and both strips (shared until changed).
+    void Assign(const TPersistent* Source) override;
+    // "Data": ReadData and WriteData, always written.
+    void DefineProperties(TFiler& Filer) override;
+
+    // Appends the frames of a "Data" stream, reads the strip and builds the masks. A frame
+    // rectangle that does not lie inside the strip fails with EFrame before any mask is built.
+    void ReadData(TStream& Stream);
+    // Writes the pictures as they were read: the transparent colour is put back into them for
+    // the writing and taken out again afterwards, also when writing fails.
+    void WriteData(TStream& Stream);
+
+private:
+    friend class TFrame;
+
+    // Moves on at every change of the strips made by anything but the list and its frames. A
+    // frame stays clean only while it is unchanged: the list's own changes keep every mask bit
+    // with its strip pixel, white bits over black pixels, and tell each frame whose pixels
+    // they move.
+    std::uint64_t CacheStamp() const { return cacheStamp_; }
+    void WatchStrip(TIOBitmap& Bitmap);
+    void ReplaceMask();
+    void CheckFramesInsideStrip() const;
+
+    // Marks the list's own changes of the strips while it lives.
+    class TOwnChange {
+    public:
+        explicit TOwnChange(TFrameList& List) : list_(List) { ++list_.ownChanges_; }
+        ~TOwnChange() { --list_.ownChanges_; }
+        TOwnChange(const TOwnChange&) = delete;
+        TOwnChange& operator=(const TOwnChange&) = delete;
+
+    private:
+        TFrameList& list_;
+    };
+
+    TColor transparentColor_;
+    std::unique_ptr<TIOBitmap> strip_;
+    std::unique_ptr<TIOBitmap> mask_;
+    bool clearing_ = false;
+    bool hasFrames_ = false;
+    int ownChanges_ = 0;
+    std::uint64_t cacheStamp_ = 0;
+};
+
+// Inline: every draw asks these.
+inline TRect TFrame::StripRect() const {
+    return Rect(stripLeft_, stripTop_, stripLeft_ + frameWidth_, stripTop_ + frameHeight_);
+}
+
+inline bool TFrame::Clean() const {
+    return cleanAt_ == frameList_->CacheStamp();
+}
+
+inline bool TFrame::InsideStrips() const {
+    if (stripLeft_ < 0 || stripTop_ < 0 || frameWidth_ < 0 || frameHeight_ < 0) return false;
+    TRect r = StripRect();
+    const TBitmapImage& strip = frameList_->Strip().Image();
+    const TBitmapImage& mask = frameList_->Mask().Image();
+    return r.Right <= std::min(strip.Width, mask.Width) &&
+           r.Bottom <= std::min(strip.Height, mask.Height);
+}
+
+inline bool TFrame::RasterReady() const {
+    return InsideStrips() && !frameList_->Strip().Monochrome() && frameList_->Mask().Monochrome();
+}
+
+} // namespace tav
