@@ -5,6 +5,8 @@
 ;   SAVER    the Tavistel.scr to install
 ;   ICON     the program's icon file
 ;   OUTFILE  the installer to write
+; and, for a signed release:
+;   SIGN     a command that signs, in place, the program file named after it
 ;
 ; It puts Tavistel.scr into the system directory, where the Screen Saver settings list it, also
 ; in place of one that is running; its uninstaller into Program Files\Tavistel; records the
@@ -37,6 +39,12 @@
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
+!ifdef SIGN
+  !uninstfinalize `${SIGN} "%1"` = 0
+  !finalize `${SIGN} "%1"` = 0
+!endif
+; The build's time stays out of the installer: two builds of one tree give the same bytes.
+SetDateSave off
 RequestExecutionLevel admin
 ManifestDPIAware true
 SetCompressor /SOLID lzma
