@@ -1,6 +1,7 @@
 ; The installer of Tavistel.scr for Windows, made by makensis through the CMake target
 ; "installer", which defines:
 ;   VERSION  the program's version (1.2.3)
+;   COPYRIGHT  the copyright line, with its years
 ;   ARCH     x64 or x86: the installer is a program of the same kind as the screensaver
 ;   SAVER    the Tavistel.scr to install
 ;   ICON     the program's icon file
@@ -61,7 +62,7 @@ VIAddVersionKey /LANG=1033 CompanyName "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 FileDescription "${PRODUCT} Setup"
 VIAddVersionKey /LANG=1033 FileVersion "${VERSION}"
 VIAddVersionKey /LANG=1033 ProductVersion "${VERSION}"
-VIAddVersionKey /LANG=1033 LegalCopyright "Copyright (C) Vemtra"
+VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"

@@ -1,11 +1,14 @@
-# Authenticode signatures on what a Windows build hands to users: Tavistel.scr, the installer and
-# the installer's uninstaller. A publisher configures the build with the certificate and its key
+# What a Windows build's files for users (Tavistel.scr, the installer and the installer's
+# uninstaller) carry beyond the program: the copyright line, and Authenticode signatures.
+include_guard(DIRECTORY)
+set(TAVISTEL_COPYRIGHT "Copyright (C) 2026-2027 Vemtra")
+
+# The signatures. A publisher configures the build with the certificate and its key
 # in a PKCS#12 file, and builds with its password in the environment (it never enters the cache):
 #     cmake --preset win64 -DTAVISTEL_SIGN_PKCS12=/path/to/publisher.p12 \
 #           -DTAVISTEL_SIGN_TIMESTAMP_URL=http://timestamp.example.com
 #     TAVISTEL_SIGN_PASSWORD=... cmake --build --preset win64 --target installer
 # Unset, nothing is signed.
-include_guard(DIRECTORY)
 set(TAVISTEL_SIGN_PKCS12 "" CACHE FILEPATH
     "PKCS#12 file with the certificate that signs the Windows programs; empty: unsigned")
 set(TAVISTEL_SIGN_TIMESTAMP_URL "" CACHE STRING
