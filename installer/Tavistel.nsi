@@ -167,6 +167,16 @@ Section "Tavistel Screensaver" SecSaver
   SetOverwrite on
   Call InstallSaver
   SetOutPath $INSTDIR
+  ; An uninstaller that ran where it lies could not delete itself, and left Uninstall.exe to be
+  ; deleted at the next restart: a copy that the restart then renames over it keeps the new one.
+  ${If} ${FileExists} "$INSTDIR\Uninstall.exe"
+    ClearErrors
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" UninstallString
+    ${If} ${Errors}
+      WriteUninstaller "$INSTDIR\Uninstall.restart"
+      Rename /REBOOTOK "$INSTDIR\Uninstall.restart" "$INSTDIR\Uninstall.exe"
+    ${EndIf}
+  ${EndIf}
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" DisplayName "${PRODUCT}"
@@ -174,8 +184,12 @@ Section "Tavistel Screensaver" SecSaver
   WriteRegStr HKLM "${UNINSTALL_KEY}" Publisher "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" DisplayIcon "$Saver,0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" InstallLocation "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" UninstallString '"$INSTDIR\Uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" QuietUninstallString '"$INSTDIR\Uninstall.exe" /S'
+  ; _?= runs the uninstaller where it lies, so that whoever starts it gets it back when it has
+  ; finished; without it the uninstaller hands its work to a copy of itself in %TEMP%, returns
+  ; at once and leaves that copy's folder behind.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" UninstallString '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" QuietUninstallString \
+    '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" NoModify 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" NoRepair 1
   SectionGetSize ${SecSaver} $0 ; in KB, as the entry wants it
@@ -211,6 +225,24 @@ Function un.onInit
   !insertmacro FindSaver
 FunctionEnd
 
+; Deletes FILE. A running program file (Tavistel.scr in the preview pane of the open Screen
+; Saver settings, the uninstaller itself) cannot be deleted, only renamed: such a file is moved
+; aside in its folder DIR, where Windows deletes it at the next restart, so that a file
+; installed under its name before then stays.
+!macro RemoveNowOrAtRestart FILE DIR
+  Delete "${FILE}"
+  ${If} ${FileExists} "${FILE}"
+    GetTempFileName $2 "${DIR}"
+    Delete $2
+    ClearErrors
+    Rename "${FILE}" $2
+    ${If} ${Errors} ; held open by another program: deleted at the next restart where it is
+      StrCpy $2 "${FILE}"
+    ${EndIf}
+    Delete /REBOOTOK $2
+  ${EndIf}
+!macroend
+
 Section "Uninstall"
   ; The current screensaver is cleared only when it names our file, by its long or short name.
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
@@ -223,8 +255,11 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
 
-  Delete /REBOOTOK $Saver
+  !insertmacro RemoveNowOrAtRestart $Saver $SaverDir
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  Delete "$INSTDIR\Uninstall.exe"
-  RMDir "$INSTDIR"
+  ; Started where it lies (_?=), the uninstaller is itself such a running file. The folder goes
+  ; with it unless it has been filled again.
+  !insertmacro RemoveNowOrAtRestart "$INSTDIR\Uninstall.exe" $INSTDIR
+  RMDir /REBOOTOK "$INSTDIR"
+  SetRebootFlag false ; nothing else needs a restart
 SectionEnd
