@@ -46,7 +46,10 @@ OutFile "${OUTFILE}"
 !endif
 ; The build's time stays out of the installer: two builds of one tree give the same bytes.
 SetDateSave off
-RequestExecutionLevel admin
+; Both the installer and the uninstaller start as the user who runs them and do their work in a
+; second instance of themselves with administrator rights (AsAdministrator below): for a standard
+; user that instance runs under an administrator's name, whose settings are not the user's.
+RequestExecutionLevel user
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 BrandingText "${PRODUCT} ${VERSION}"
@@ -67,6 +70,7 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+!define MUI_CUSTOMFUNCTION_ABORT Cancelled
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_COMPONENTSPAGE_TEXT_TOP "Tavistel Screensaver goes into the Windows system folder, \
   where the Screen Saver settings find it."
@@ -85,6 +89,7 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 Var SaverDir ; the system directory as the rest of the system names it
 Var Saver ; the installed screensaver: $SaverDir\Tavistel.scr
 Var NewSaver ; the new file, written beside the old one before it takes its name
+Var Reports ; where the instance with administrator rights leaves its reports (see Report)
 Var OldSaver ; where a running old file is moved aside
 
 ; A 32-bit installer on 64-bit Windows reaches $SYSDIR through the redirection to SysWOW64, and
@@ -196,16 +201,81 @@ Section "Tavistel Screensaver" SecSaver
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" EstimatedSize $0
 SectionEnd
 
+; The instance with administrator rights tells the one that started it what happened by empty
+; files in the folder that it was given: installed, current (make Tavistel the current
+; screensaver), settings (open the Screen Saver settings), cancelled.
+!macro Report WHAT
+  FileOpen $9 "$Reports\${WHAT}" w
+  FileClose $9
+!macroend
+
+; The instance that the user started: runs the same program with administrator rights and
+; PARAMETERS, waits for it to end, and quits with exit code 1 when the user refused it the
+; rights. Otherwise it goes on, and the program's reports are in $Reports.
+!macro AsAdministrator PARAMETERS
+  InitPluginsDir
+  StrCpy $Reports $PLUGINSDIR
+  ClearErrors
+  ExecShellWait "runas" "$EXEPATH" '${PARAMETERS}'
+  ${If} ${Errors}
+    SetErrorLevel 1
+    Quit
+  ${EndIf}
+!macroend
+
+; Only the instance with administrator rights goes on; without them it says so.
+!macro NeedAdministrator
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "Admin"
+    MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} needs administrator rights to change the Windows \
+      system folder." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!macroend
+
 Section "Make Tavistel the current screensaver" SecCurrent
+  !insertmacro Report current
+SectionEnd
+
+Section "-Report"
+  !insertmacro Report installed
+SectionEnd
+
+; Makes Tavistel the current screensaver of the user who runs this.
+Function MakeCurrent
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" $Saver
   WriteRegStr HKCU "${DESKTOP_KEY}" ScreenSaveActive "1"
   ; The running session takes the setting now, not at the next sign-in.
   System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, \
     i ${SPIF_UPDATEINIFILE_SENDCHANGE})"
-SectionEnd
+FunctionEnd
 
 Function .onInit
   !insertmacro FindSaver
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/ELEVATED=" $Reports
+  ${If} ${Errors}
+    ; /D= must stay last.
+    !insertmacro AsAdministrator '/ELEVATED=$PLUGINSDIR $0'
+    ${If} ${FileExists} "$Reports\installed"
+      ${If} ${FileExists} "$Reports\current"
+        Call MakeCurrent
+      ${EndIf}
+      ${If} ${FileExists} "$Reports\settings"
+        Exec '"$SYSDIR\control.exe" desk.cpl,,@screensaver'
+      ${EndIf}
+      SetErrorLevel 0
+    ${ElseIf} ${FileExists} "$Reports\cancelled"
+      SetErrorLevel 1
+    ${Else}
+      SetErrorLevel 2
+    ${EndIf}
+    Quit
+  ${EndIf}
+  !insertmacro NeedAdministrator
   ; A silent install leaves the user's screensaver alone unless /CURRENT asks for ours.
   ${If} ${Silent}
     ${GetParameters} $0
@@ -218,11 +288,46 @@ Function .onInit
 FunctionEnd
 
 Function OpenScreenSaverSettings
-  Exec '"$SYSDIR\control.exe" desk.cpl,,@screensaver'
+  !insertmacro Report settings
+FunctionEnd
+
+Function Cancelled
+  !insertmacro Report cancelled
 FunctionEnd
 
 Function un.onInit
   !insertmacro FindSaver
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/ELEVATED" $1
+  ${If} ${Errors}
+    ; The saver's short name can be had only while it is there.
+    GetFullPathName /SHORT $1 $Saver
+    !insertmacro AsAdministrator '/ELEVATED $0 _?=$INSTDIR'
+    ClearErrors
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" UninstallString
+    ${If} ${Errors} ; uninstalled
+      Call un.ClearCurrent
+      SetErrorLevel 0
+    ${Else}
+      SetErrorLevel 1
+    ${EndIf}
+    Quit
+  ${EndIf}
+  !insertmacro NeedAdministrator
+FunctionEnd
+
+; Leaves the user who runs this without a current screensaver when it is ours: SCRNSAVE.EXE
+; names the file by its long or its short name ($1).
+Function un.ClearCurrent
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ExpandEnvStrings $0 $0
+  ${If} $0 != ""
+    ${If} $0 == $Saver
+    ${OrIf} $0 == $1
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    ${EndIf}
+  ${EndIf}
 FunctionEnd
 
 ; Deletes FILE. A running program file (Tavistel.scr in the preview pane of the open Screen
@@ -244,17 +349,6 @@ FunctionEnd
 !macroend
 
 Section "Uninstall"
-  ; The current screensaver is cleared only when it names our file, by its long or short name.
-  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-  ExpandEnvStrings $0 $0
-  GetFullPathName /SHORT $1 $Saver
-  ${If} $0 != ""
-    ${If} $0 == $Saver
-    ${OrIf} $0 == $1
-      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-    ${EndIf}
-  ${EndIf}
-
   !insertmacro RemoveNowOrAtRestart $Saver $SaverDir
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ; Started where it lies (_?=), the uninstaller is itself such a running file. The folder goes

@@ -10,6 +10,10 @@
 #                uninstall leaves no file, no entry, no folder and no SCRNSAVE.EXE.
 #   other-saver  with another saver current, /S and the silent uninstall leave SCRNSAVE.EXE alone
 #   other-case   SCRNSAVE.EXE names our file in capitals: the silent uninstall clears it too
+#   elevated     what the installer's and the uninstaller's instances with administrator
+#                rights do, started on their own (/ELEVATED): they install and uninstall and
+#                report what the user chose, but change no setting of the user (whose settings
+#                an administrator's rights may not be): the instance that the user started does
 #   reinstall    installed again after the silent uninstall, before a restart: the restart
 #                deletes nothing of the new installation, and after its uninstall it deletes
 #                the program folder
@@ -122,6 +126,14 @@ expect_installed() {
     [ "$size" = "$(printf 'REG_DWORD 0x%x' "$kb")" ] || fail "EstimatedSize is $size, not $kb KB"
 }
 
+# Runs a command line as it stands, from a batch file (which waits for it); its exit code.
+run_line() {
+    printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$work/line.bat"
+    local status=0
+    timeout "$limit" wine cmd /c "$(winepath -w "$work/line.bat")" >/dev/null 2>&1 || status=$?
+    echo "$status"
+}
+
 # Runs the uninstaller as the system runs the uninstall entry's QuietUninstallString: the line
 # as it stands (from a batch file, which waits for it). When it returns it has finished:
 # Tavistel.scr and the entry are gone, %TEMP% holds what it held before, and the program folder is
@@ -130,10 +142,9 @@ expect_installed() {
 uninstall() {
     local quiet
     quiet=$(registry_value "$uninstall_key" QuietUninstallString) || fail "no QuietUninstallString"
-    printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "${quiet#REG_SZ }" >"$work/uninstall.bat"
-    local temp_before status=0
+    local temp_before status
     temp_before=$(ls -A "$temp_folder")
-    timeout "$limit" wine cmd /c "$(winepath -w "$work/uninstall.bat")" >/dev/null 2>&1 || status=$?
+    status=$(run_line "${quiet#REG_SZ }")
     [ "$status" = 0 ] || fail "the uninstaller ended with $status"
     uninstalled || fail "the uninstaller returned and left $(leftovers)"
     [ "$(ls -A "$temp_folder")" = "$temp_before" ] ||
@@ -190,6 +201,23 @@ case "$case_name" in
         set_current_saver "${installed^^}"
         uninstall
         expect_no_value "$desktop_key" SCRNSAVE.EXE
+        ;;
+    elevated)
+        set_current_saver "$other_saver"
+        mkdir "$work/reports"
+        status=0
+        timeout "$limit" wine "$setup" /S /CURRENT "/ELEVATED=$(winepath -w "$work/reports")" \
+            >/dev/null 2>&1 || status=$?
+        [ "$status" = 0 ] || fail "the installer's instance ended with $status"
+        expect_installed
+        expect_value "$desktop_key" SCRNSAVE.EXE "REG_SZ $other_saver"
+        [ "$(ls "$work/reports" | paste -s -d ' ')" = "current installed" ] ||
+            fail "the installer's instance reported \"$(ls "$work/reports")\""
+        set_current_saver "$installed"
+        status=$(run_line "\"$program_dir\\Uninstall.exe\" /S /ELEVATED _?=$program_dir")
+        [ "$status" = 0 ] || fail "the uninstaller's instance ended with $status"
+        uninstalled || fail "the uninstaller's instance left $(leftovers)"
+        expect_value "$desktop_key" SCRNSAVE.EXE "REG_SZ $installed"
         ;;
     reinstall)
         install
