@@ -5,6 +5,8 @@
 ;   ARCH     x64 or x86: the installer is a program of the same kind as the screensaver
 ;   SAVER    the Tavistel.scr to install
 ;   ICON     the program's icon file
+;   WELCOME  the picture of the Welcome and Finish pages (164 x 314)
+;   HEADER   the picture in the header of the other pages (150 x 57)
 ;   OUTFILE  the installer to write
 ; and, for a signed release:
 ;   SIGN     a command that signs, in place, the program file named after it
@@ -67,8 +69,22 @@ VIAddVersionKey /LANG=1033 FileVersion "${VERSION}"
 VIAddVersionKey /LANG=1033 ProductVersion "${VERSION}"
 VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 
+Var SaverDir ; the system directory as the rest of the system names it
+Var Saver ; the installed screensaver: $SaverDir\Tavistel.scr
+Var NewSaver ; the new file, written beside the old one before it takes its name
+Var Reports ; where the instance with administrator rights leaves its reports (see Report)
+Var OldSaver ; where a running old file is moved aside
+
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOME}"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${HEADER}"
+!define MUI_WELCOMEPAGE_TEXT "Setup will install Tavistel Screensaver, the screensaver of \
+  Tavistel fine household linen, into the Windows system folder.$\r$\n$\r$\nThe Screen Saver \
+  settings may stay open: a Tavistel Screensaver that runs in their preview is replaced too, \
+  and its old file goes at the next restart of Windows.$\r$\n$\r$\nClick Next to continue."
 !define MUI_ABORTWARNING
 !define MUI_CUSTOMFUNCTION_ABORT Cancelled
 !define MUI_COMPONENTSPAGE_NODESC
@@ -82,15 +98,17 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+; The uninstaller names what it removes: the saver in the system folder (not the folder of the
+; uninstaller, which it would show by default).
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Tavistel Screensaver will be removed from the Windows \
+  system folder, with its uninstaller and its entry in the installed apps. Click Uninstall to \
+  go on."
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "The screensaver:"
+!define MUI_UNCONFIRMPAGE_VARIABLE $Saver
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
-Var SaverDir ; the system directory as the rest of the system names it
-Var Saver ; the installed screensaver: $SaverDir\Tavistel.scr
-Var NewSaver ; the new file, written beside the old one before it takes its name
-Var Reports ; where the instance with administrator rights leaves its reports (see Report)
-Var OldSaver ; where a running old file is moved aside
 
 ; A 32-bit installer on 64-bit Windows reaches $SYSDIR through the redirection to SysWOW64, and
 ; the 64-bit system, which starts the screensaver, must be given that real name.
