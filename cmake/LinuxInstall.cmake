@@ -6,7 +6,14 @@
 #
 # XScreenSaver runs its display modes from libexec/xscreensaver and reads what its settings
 # dialog shows of them from share/xscreensaver/config.
-set(TAVISTEL_PACKAGE_MAINTAINER "Tavistel Developers <packaging@tavistel.invalid>"
+# The packages' maintainer: as Debian's own tools take it from DEBFULLNAME and DEBEMAIL when
+# they are set, or else a placeholder address that lintian accepts.
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+    set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+    set(maintainer "Tavistel Developers <packaging@tavistel.invalid>")
+endif()
+set(TAVISTEL_PACKAGE_MAINTAINER "${maintainer}"
     CACHE STRING "The maintainer of the Debian packages, as \"Name <address>\"")
 
 if(TARGET tavistel)

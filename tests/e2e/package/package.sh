@@ -7,7 +7,9 @@
 # the architecture, hold exactly the installed files of their component, name their
 # dependencies; the program taken out of one runs (headless; its display mode is the hack
 # suite's, on the build tree). The packages are left in PACKAGES for the lintian test.
+# Both name the build's maintainer setting, as the changelog does.
 # Usage: package.sh BUILD_DIR VERSION CMAKE CPACK SCREEN_CHECK PICTURES SOURCE_DIR PACKAGES
+#        MAINTAINER
 set -euo pipefail
 build=$1
 version=$2
@@ -17,6 +19,7 @@ screen_check=$5
 pictures=$6
 source_dir=$7
 packages=$8
+maintainer=$9
 case_name=deb
 suite=package
 limit=30
@@ -44,7 +47,8 @@ share/man/man1/spritepack.1.gz
 share/man/man6/tavistel.6.gz
 share/xscreensaver/config/tavistel.xml
 LIST
-# The library: its headers are library_install.sh's to check; the targets of one build type.
+# The library: its headers are library_install.sh's to check, its HTML reference the
+# documentation's tests'; the targets of one build type.
 # The archives' folder: lib, or Debian's multiarch lib/<triplet>.
 libdir=$(sed -n 's|^\(lib.*\)/pkgconfig/tavistel-toolkit\.pc$|\1|p' "$work/installed")
 [ -n "$libdir" ] || fail "no tavistel-toolkit.pc installed"
@@ -65,7 +69,8 @@ lib/pkgconfig/tavistel-toolkit.pc
 share/doc/libtavistel-dev/changelog.gz
 share/doc/libtavistel-dev/copyright
 LIST
-diff -u <(sort "$work/expected" "$work/runtime") <(grep -v '^include/' "$work/installed" |
+diff -u <(sort "$work/expected" "$work/runtime") \
+    <(grep -v '^include/\|^share/doc/libtavistel-dev/html/' "$work/installed" |
     sed 's|^\(.*/cmake/Tavistel/TavistelTargets-\)[a-z]*\.cmake$|\1BUILD_TYPE.cmake|') \
     >"$work/differ" || fail "cmake --install put other files: $(cat "$work/differ")"
 grep -q '^include/tavistel/toolkit.h$' "$work/installed" || fail "no include/tavistel/toolkit.h"
@@ -114,6 +119,12 @@ for library in libc6 libx11-6 libxft2; do
     field Depends | grep -q "$library" || fail "Depends names no $library: $(field Depends)"
 done
 [ "$(dpkg-deb -f "$dev" Version)" = "$version" ] || fail "libtavistel-dev's Version"
+for file in "$deb" "$dev"; do
+    [ "$(dpkg-deb -f "$file" Maintainer)" = "$maintainer" ] ||
+        fail "$(basename "$file"): Maintainer: $(dpkg-deb -f "$file" Maintainer)"
+done
+zcat "$work/prefix/share/doc/tavistel/changelog.gz" | grep -qF -- " -- $maintainer  " ||
+    fail "the changelog is not signed by $maintainer"
 for library in libx11-dev libxext-dev libxft-dev libxrandr-dev libxinerama-dev libpng-dev; do
     dpkg-deb -f "$dev" Depends | grep -q "$library" ||
         fail "libtavistel-dev's Depends names no $library: $(dpkg-deb -f "$dev" Depends)"
