@@ -14,6 +14,8 @@ run_packages=(
 test_packages=(
     # Tests, benchmarks and fuzzing (the generators of the stored files are Python)
     python3 clang libclang-rt-14-dev git googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # The format check: the version that the style file was written for
+    clang-format-14
     # Windows builds, and running the 64-bit one
     mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine wine64
     # The Windows installers: NSIS makes them, 7-Zip looks inside them
