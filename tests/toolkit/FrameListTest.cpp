@@ -288,6 +288,18 @@ TEST(FrameList, AddedPicturesSitSideBySide) {
     EXPECT_EQ(again->Frames(1)->Name(), "low");
 }
 
+TEST(FrameList, AStripOverThePictureBudgetIsRefusedBeforeItGrows) {
+    // Each picture is small; together they would make 2049 x 32767 pixels, past the budget of
+    // 64 Mi that every reader of a strip holds to.
+    TFrameList list(clBlack);
+    list.AddPicture("tall", *FilledBitmap(1, 32767, clRed));
+    EXPECT_THROW(list.AddPicture("wide", *FilledBitmap(2048, 1, clBlue)), EInvalidGraphic);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Strip().Width(), 1);
+    EXPECT_EQ(list.Mask().Width(), 1);
+    EXPECT_NO_THROW(list.AddPicture("fits", *FilledBitmap(2047, 1, clBlue)));
+}
+
 // A frame made with the list and not given pictures yet has no place (-1, -1, no size). It
 // covers nothing of the strip: the list writes it and reads it back, wherever it stands.
 TEST(FrameList, AFrameWithoutAPlaceWritesAndReadsBack) {
