@@ -29,6 +29,27 @@ std::int64_t ScaledSize(int Size, long double Scale) {
 
 } // namespace
 
+const TFrame::TDrawingCaches& TFrame::DrawingCaches() {
+    const std::uint64_t stamp = frameList_->MaskStamp();
+    if (cachesAt_ == stamp) return caches_;
+    // One pass over the rectangle: drawing it once reads as much.
+    const TBitmapImage& strip = StripBitmap().Image();
+    const TBitmapImage& mask = MaskBitmap().Image();
+    const TRect r = StripRect();
+    caches_ = {true, false};
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const std::uint32_t* pixels = strip.Pixels.data() + strip.Offset(0, y);
+        for (int x = r.Left; x < r.Right; ++x) {
+            if (!mask.Bit(x, y))
+                caches_.AnyOpaque = true;
+            else if (pixels[x] != 0)
+                caches_.Clean = false;
+        }
+    }
+    cachesAt_ = stamp;
+    return caches_;
+}
+
 void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, bool Transparent,
                     long double Scale) {
     const std::int64_t width = ScaledSize(FrameWidth(), Scale);
@@ -61,10 +82,11 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, b
     if (!IntersectRect(job.Clip, Canvas.ClipRect(), Dest)) return true;
     job.Background = ColorToPixel(Canvas.BackgroundColor());
     job.Text = ColorToPixel(Canvas.TextColor());
-    job.SourceBlackUnderMask = Clean();
+    const TDrawingCaches& caches = DrawingCaches();
+    job.SourceBlackUnderMask = caches.Clean;
     // With the usual colours, transparent pixels keep the canvas's own: a frame without an
     // opaque pixel leaves every pixel as it was.
-    const bool changesNothing = job.SourceBlackUnderMask && !anyOpaque_ &&
+    const bool changesNothing = caches.Clean && !caches.AnyOpaque &&
                                 job.Background == ColorToPixel(clWhite) && job.Text == 0;
     if (!changesNothing) {
         job.Source = &StripBitmap().Image();
