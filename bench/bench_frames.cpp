@@ -3,7 +3,8 @@
 // for the banner frames, plain for a noise-like frame), reading the stored frame list with
 // its masks (SDL: decoding the strip BMP and converting it to 32 bits), and changing the
 // transparent colour of the stored list. After the run a table gives every ratio with its
-// target, from CPU times.
+// target, from CPU times. Each runs at every raster level this processor has, or at the one
+// TAVISTEL_RASTER names.
 #include "bench/RatioReporter.h"
 #include "tavistel/platform/classes/Streams.h"
 #include "tavistel/platform/graphics/Canvas.h"
@@ -225,5 +226,5 @@ int main(int argc, char** argv) {
                            "BM_SdlRleBlitBanner/" + std::to_string(i), 1.0});
     targets.push_back({"BM_PlotNoise", "BM_SdlColorKeyBlitNoise", 1.0});
     targets.push_back({"BM_ReadStoredList", "BM_SdlDecodeStrip", 1.0});
-    return tav::RunWithRatios(argc, argv, std::move(targets));
+    return tav::RunAtEveryRasterLevel(argc, argv, targets);
 }
