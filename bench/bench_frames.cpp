@@ -4,7 +4,8 @@
 // its masks (SDL: decoding the strip BMP and converting it to 32 bits), reading a list of a
 // thousand frames over one strip (beside one frame over it), and changing the
 // transparent colour of the stored list. After the run a table gives every ratio with its
-// target, from CPU times.
+// target, from CPU times. Each runs at every raster level this processor has, or at the one
+// TAVISTEL_RASTER names.
 #include "bench/RatioReporter.h"
 #include "tavistel/platform/classes/Streams.h"
 #include "tavistel/platform/graphics/Canvas.h"
@@ -272,5 +273,5 @@ int main(int argc, char** argv) {
     targets.push_back({"BM_PlotNoise", "BM_SdlColorKeyBlitNoise", 1.0});
     targets.push_back({"BM_ReadStoredList", "BM_SdlDecodeStrip", 1.0});
     targets.push_back({"BM_ReadOverlappingList/1000", "BM_ReadOverlappingList/1", 0.5});
-    return tav::RunWithRatios(argc, argv, std::move(targets));
+    return tav::RunAtEveryRasterLevel(argc, argv, targets);
 }
