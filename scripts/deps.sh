@@ -18,8 +18,9 @@ test_packages=(
     clang-format-14
     # Windows builds, and running the 64-bit one
     mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine wine64
-    # The Windows installers: NSIS makes them, 7-Zip looks inside them
-    nsis 7zip
+    # The Windows installers: NSIS makes them, 7-Zip looks inside them; osslsigncode signs the
+    # Windows programs (openssl makes the test's certificate)
+    nsis 7zip osslsigncode openssl
     # End-to-end tests and screenshots; xrandr and xrdb (x11-xserver-utils) set up monitors and
     # their density, openbox is the window manager that the run mode is tried under
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick icoutils file
