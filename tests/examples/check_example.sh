@@ -91,6 +91,13 @@ perspective)
     pixel 160,168 808000 # where it started
     pixel 52,150 008000  # the nearest tree on the left, full size
     ;;
+testing)
+    # The example is a test program itself: its tests run the stage on the virtual clock.
+    "$build/stage_test" --gtest_brief=1 >"$work/$name.log" 2>&1 || {
+        cat "$work/$name.log"
+        fail "its tests failed"
+    }
+    ;;
 *)
     echo "no checks for example $name"
     exit 2
