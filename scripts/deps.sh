@@ -27,6 +27,8 @@ test_packages=(
     # The Linux program under the real XScreenSaver, and its Debian package (dpkg-shlibdeps
     # works out the package's dependencies)
     xscreensaver dpkg-dev
+    # The API reference (docs/reference)
+    doxygen
     # Peers that the benchmarks measure against
     libsdl2-dev python3-pygame
 )
