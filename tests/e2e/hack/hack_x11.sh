@@ -8,7 +8,7 @@
 #              still take the keyboard; a resize lays the picture out for the new size; the
 #              window's end ends the program with exit code 0
 #   root       -root without XSCREENSAVER_WINDOW draws into the root window; SIGINT ends it
-#              with exit code 0
+#              by that signal
 #   overdraw   a window of another program mapped above the running display mode keeps its
 #              own pixels through several dissolve steps
 #   bad-id     a window id that names no window: a message and exit code 1
@@ -109,7 +109,7 @@ case "$case_name" in
         start_program -root
         expect_text_in 1024x768+0+0
         kill -INT "$saver_pid"
-        expect_saver_exit_0 "SIGINT"
+        expect_saver_ended_by INT
         ;;
     overdraw)
         start_saver_window 0 0 1024 768
@@ -137,7 +137,7 @@ case "$case_name" in
             fi
         done
         kill -TERM "$saver_pid"
-        expect_saver_exit_0 "SIGTERM"
+        expect_saver_ended_by TERM
         ;;
     bad-id)
         status=0
