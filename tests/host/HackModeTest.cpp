@@ -135,6 +135,34 @@ TEST(HackMode, FollowsTheWindowsSizeWithTheDissolveWhereItWas) {
     }
 }
 
+TEST(HackMode, AWindowOverSeveralMonitorsIsLaidOutAsTheFullScreenRunIs) {
+    // X's root window on a bare desktop, without XScreenSaver's window on each monitor: the
+    // picture centred on the primary monitor, the others white.
+    const std::vector<std::vector<Monitor>> desktops = {
+        {{{0, 0, 1024, 768}, true, 96}, {{1024, 0, 1824, 600}, false, 96}},
+        {{{-800, 100, 0, 700}, false, 96}, {{0, 0, 1280, 1024}, true, 96}},
+    };
+    for (const std::vector<Monitor>& monitors : desktops) {
+        TRect desktop = monitors.front().Bounds;
+        for (const Monitor& monitor : monitors) UnionRect(desktop, desktop, monitor.Bounds);
+        HeadlessOptions options = Options({}, 2000);
+        options.Monitors = monitors;
+        HeadlessBackend fullScreen(options);
+        ASSERT_EQ(RunProgram(fullScreen, {"/s"}), 0);
+
+        HeadlessBackend system(options);
+        ForeignWindow root;
+        root.Handle = kSaverWindow;
+        root.Bounds = desktop;
+        system.AddWindow(root);
+        std::ostringstream errors;
+        EXPECT_EQ(RunHackMode(system, kSaverWindow, errors), 0);
+        EXPECT_EQ(Differences(system.Screen().Pixels(), fullScreen.Screen().Pixels()),
+                  "0 pixels differ")
+            << ::testing::PrintToString(desktop);
+    }
+}
+
 TEST(HackMode, EndsWithZeroWhenTheWindowGoes) {
     HackRun run({0, 0, 800, 600}, 60000);
     run.At(1000, [](HeadlessBackend& system) { system.RemoveWindow(kSaverWindow); });
