@@ -6,6 +6,7 @@
 #include "tavistel/platform/classes/Published.h"
 #include "tavistel/platform/forms/Application.h"
 #include "tavistel/platform/forms/Screen.h"
+#include "tavistel/platform/forms/TextDrawing.h"
 #include "tavistel/platform/graphics/Canvas.h"
 #include "tavistel/platform/seam/Backend.h"
 #include "tavistel/platform/seam/Messages.h"
@@ -28,6 +29,11 @@ std::int32_t RectHeight(const TRect& R) {
 }
 
 constexpr TRect kWholeBackground{0, 0, 800, 600};
+// The frame rate's text: a face that every system has something close to, at the picture's
+// scale.
+constexpr const char* kFrameRateFont = "Courier New";
+constexpr std::int32_t kFrameRatePixels = 14;
+constexpr std::int32_t kFrameRatePadding = 4;
 
 } // namespace
 
@@ -125,6 +131,10 @@ void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
     ClearColumns();
     holdUntil_ = 0;
     hiddenFrameWanted_ = false;
+    if (showFrameRate_) {
+        frameRate_.emplace(System().GetTickCount());
+        frameRatePicture_ = std::make_unique<TBitmap>();
+    }
     timerScreensaver->SetEnabled(true);
 }
 
@@ -269,6 +279,8 @@ void TfrmScreensaver::timerScreensaverTimer(TObject* /*Sender*/) {
 
 void TfrmScreensaver::AnimationStep(bool& /*Done*/) {
     Backend& system = System();
+    if (frameRate_ && TickReached(system.GetTickCount(), frameRate_->Due()))
+        DrawFrameRate(frameRate_->Read(system.GetTickCount()));
     if (cycleState_ == csReveal) {
         if (columnsShown_ == BannerWidth) {
             SetCycleState(csHold);
@@ -283,6 +295,7 @@ void TfrmScreensaver::AnimationStep(bool& /*Done*/) {
             ++columnsShown_;
         }
         ShowBanner();
+        if (frameRate_) frameRate_->Frame();
         // The next step comes at the counter's next advance.
         nextStepTime_ = system.GetTickCount() + 1;
     } else if (cycleState_ == csHold) {
@@ -291,10 +304,16 @@ void TfrmScreensaver::AnimationStep(bool& /*Done*/) {
 }
 
 std::optional<DWORD> TfrmScreensaver::NextDue() const {
+    std::optional<DWORD> due;
     if (cycleState_ == csReveal)
-        return columnsShown_ == BannerWidth ? System().GetTickCount() : nextStepTime_;
-    if (cycleState_ == csHold) return holdUntil_;
-    return std::nullopt;
+        due = columnsShown_ == BannerWidth ? System().GetTickCount() : nextStepTime_;
+    else if (cycleState_ == csHold)
+        due = holdUntil_;
+    if (!frameRate_) return due;
+    // Whichever comes first, as the tick counter runs on.
+    const DWORD reading = frameRate_->Due();
+    if (!due || static_cast<std::int32_t>(reading - *due) < 0) return reading;
+    return due;
 }
 
 std::int32_t TfrmScreensaver::PickHiddenColumn() {
@@ -365,6 +384,26 @@ void TfrmScreensaver::ShowBanner() {
         RectWidth(shown), RectHeight(shown), static_cast<std::int32_t>(banner->PixelStride()));
     const TPoint origin = ClientOrigin();
     System().CopyToScreen(pixels, origin.X + shown.Left, origin.Y + shown.Top);
+}
+
+void TfrmScreensaver::DrawFrameRate(const std::string& Text) {
+    // A white box with black text, over the picture or the white around it alike; as large as
+    // the picture is at the window's scale.
+    TFont font;
+    font.SetName(kFrameRateFont);
+    font.SetHeight(-scale_.ToMonitor(kFrameRatePixels));
+    const TPoint text = TextExtent(font, Text);
+    if (text.X <= 0 || text.Y <= 0) return; // no fonts to draw with
+    const std::int32_t padding = scale_.ToMonitor(kFrameRatePadding);
+    TBitmap& box = *frameRatePicture_;
+    box.SetSize(text.X + 2 * padding, text.Y + 2 * padding);
+    box.Canvas().Brush.Color = clWhite;
+    box.Canvas().FillRect(Rect(0, 0, box.Width(), box.Height()));
+    TextOut(box.Canvas(), padding, padding, Text, font, clBlack);
+    const ConstPixelView pixels(box.PixelRow(0), box.Width(), box.Height(),
+                                static_cast<std::int32_t>(box.PixelStride()));
+    const TPoint origin = ClientOrigin();
+    System().CopyToScreen(pixels, origin.X, origin.Y + ClientHeight() - box.Height());
 }
 
 TRect TfrmScreensaver::BannerLimit() const {

@@ -11,6 +11,7 @@
 // screen blown up the same way, in one update.
 #pragma once
 
+#include "host/FrameRate.h"
 #include "host/PixelScale.h"
 #include "host/Random.h"
 #include "tavistel/platform/forms/Form.h"
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tav {
@@ -77,6 +79,9 @@ public:
     // owner resizes it; the screen, the cursor and the input stay as they are, and the run ends
     // when the window goes. Before the form's OnCreate.
     void AdoptWindow(HWND Window) { adoptedWindow_ = Window; }
+    // Shows the updates a second in the client's bottom left corner, read out once a second,
+    // as XScreenSaver's display modes do with -fps. Before the form is shown.
+    void ShowFrameRate() { showFrameRate_ = true; }
 
     // Lays the background and the banner out in Area of the client (client coordinates), at
     // Scale screen pixels a side for each of the picture's: by the formulas for a screen of
@@ -126,6 +131,7 @@ private:
     void RevealColumn(std::int32_t X);
     void ClearColumns();
     void ShowBanner();
+    void DrawFrameRate(const std::string& Text);
     // The client's top-left corner on the screen: the form has no frame.
     TPoint ClientOrigin() const { return {Left(), Top()}; }
     // The part of the client that the banner may reach: the layout area, open past the
@@ -178,6 +184,9 @@ private:
     TRandom ownRandom_;
     TRandom* random_ = &ownRandom_;
     HWND adoptedWindow_ = 0;
+    bool showFrameRate_ = false;
+    std::optional<TFrameRate> frameRate_;
+    std::unique_ptr<TBitmap> frameRatePicture_;
 };
 
 } // namespace tav

@@ -40,7 +40,7 @@ int Print(const std::string& text) {
         return tav::kUsageError;
     case TAction::Hack:
         return tav::RunOnChosenBackend(argc, argv, "tavistel", [&command](tav::Backend& system) {
-            return tav::RunHackMode(system, command.Window, std::cerr);
+            return tav::RunHackMode(system, command.Window, std::cerr, command.ShowFps);
         });
     case TAction::WindowsSwitches:
         break;
