@@ -395,8 +395,9 @@ void TfrmScreensaver::DrawFrameRate(const std::string& Text) {
     const TPoint text = TextExtent(font, Text);
     if (text.X <= 0 || text.Y <= 0) return; // no fonts to draw with
     const std::int32_t padding = scale_.ToMonitor(kFrameRatePadding);
+    // Never narrower than before: it covers the last reading, which the screen still shows.
     TBitmap& box = *frameRatePicture_;
-    box.SetSize(text.X + 2 * padding, text.Y + 2 * padding);
+    box.SetSize(std::max(box.Width(), text.X + 2 * padding), text.Y + 2 * padding);
     box.Canvas().Brush.Color = clWhite;
     box.Canvas().FillRect(Rect(0, 0, box.Width(), box.Height()));
     TextOut(box.Canvas(), padding, padding, Text, font, clBlack);

@@ -225,6 +225,8 @@ TEST(HackMode, WithFpsTheUpdatesOfEachSecondAreShownInTheBottomLeftCorner) {
         // "FPS: 37.0" is 72 x 16, in a box 4 pixels wider on each side, at the window's
         // bottom left corner; black on white.
         EXPECT_THAT(system.Copies, Contains("100, 506, 80, 24"));
+        // A shorter reading covers the longer one before it.
+        EXPECT_THAT(system.Copies, Not(Contains("100, 506, 72, 24")));
         EXPECT_EQ(end.Pixels().At(100, 529), 0x00FFFFFFu);
         EXPECT_EQ(end.Pixels().At(104, 510), 0x00000000u);
     }
