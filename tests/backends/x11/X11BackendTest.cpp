@@ -296,6 +296,7 @@ TEST_F(X11System, MessagesPostedBetweenProgramsArrive) {
 
 TEST_F(X11System, ASignalToEndTheProgramBecomesTheQuitMessage) {
     Show(WS_POPUP, {0, 0, 50, 50});
+    EXPECT_EQ(System().EndingSignal(), 0);
     for (int signal : {SIGTERM, SIGINT}) {
         std::raise(signal);
         ASSERT_TRUE(System().WaitMsg(kPatienceMs));
@@ -303,6 +304,8 @@ TEST_F(X11System, ASignalToEndTheProgramBecomesTheQuitMessage) {
         ASSERT_TRUE(System().PeekMsg(msg, PeekMode::Remove));
         EXPECT_EQ(msg.message, WM_QUIT);
         EXPECT_EQ(msg.wParam, 0u);
+        // The program ends by it once the backend has gone.
+        EXPECT_EQ(System().EndingSignal(), signal);
     }
 }
 

@@ -18,7 +18,8 @@
 // empty cursor and the cursor display count; the 64-per-second tick counter; timers; waiting
 // with poll() on the connection; CopyToScreen drawn straight into our own windows under it,
 // never through other programs' windows; messages posted to other programs' windows as client
-// messages; SIGTERM and SIGINT as the quit message; lines of text in the closest installed
+// messages; SIGTERM and SIGINT as the quit message and then the program's end by the signal
+// (EndingSignal); lines of text in the closest installed
 // face (X11Text.h).
 //
 // Does not implement (the host falls back, as the contract allows): the screensaver-running
@@ -90,6 +91,7 @@ public:
     PixelSize MeasureTextLine(std::string_view text, std::string_view fontName,
                               std::int32_t pixelHeight) override;
     RawCommandLine CommandLine() override { return options_.CommandLine; }
+    int EndingSignal() const override { return endingSignal_; }
 
 protected:
     std::uint64_t NowUs() override;
@@ -160,6 +162,7 @@ private:
     std::unique_ptr<X11Session> x_;
     std::unique_ptr<ImageUploader> uploader_;
     std::unique_ptr<SignalPipe> signals_;
+    int endingSignal_ = 0;
     // Its fonts live on the connection: it goes before the connection does.
     std::unique_ptr<X11Text> text_;
     bool windowManager_;       // as at start-up

@@ -57,6 +57,12 @@ public:
     // The whole of Picture with CopyMode at (X, Y), or stretched onto Dest.
     void Draw(int X, int Y, TBitmap& Picture);
     void StretchDraw(const TRect& Dest, TBitmap& Picture);
+    // The whole of Picture stretched onto Dest smoothly, each pixel blended from the four
+    // source pixels nearest to the point its centre maps to: for enlargements by factors that
+    // are not whole numbers, where blocks would come out uneven. Only the pixels inside the
+    // surface and the clip region are worked out, each as in the whole stretch. A monochrome
+    // picture or canvas is stretched as StretchDraw does.
+    void SmoothStretchDraw(const TRect& Dest, TBitmap& Picture);
 
     // One pixel; outside the surface or the clip region, reading gives clNone and writing does
     // nothing. Monochrome pictures read clBlack or clWhite and take the nearer of the two.

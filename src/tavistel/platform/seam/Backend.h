@@ -151,6 +151,9 @@ public:
     virtual DWORD GetTickCount() = 0;
     // Milliseconds since local midnight; what the random generator is seeded from.
     virtual std::uint32_t TimeOfDayMs() = 0;
+    // The signal (SIGTERM, SIGINT) that ended the run, which then ends the program too, once
+    // the backend has gone: 0 when none did, and where the system has no signals.
+    virtual int EndingSignal() const { return 0; }
 
     // --- Screen and cursor ----------------------------------------------------------------
 
