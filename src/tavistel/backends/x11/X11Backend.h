@@ -19,7 +19,8 @@
 // with poll() on the connection; CopyToScreen drawn straight into our own windows under it,
 // never through other programs' windows; messages posted to other programs' windows as client
 // messages; SIGTERM and SIGINT as the quit message; lines of text in the closest installed
-// face (X11Text.h).
+// face (X11Text.h); the single-instance claim as a selection of the screen, which the server
+// gives up when our connection closes (X11Instance.cpp).
 //
 // Does not implement (the host falls back, as the contract allows): the screensaver-running
 // flag, the registry, system libraries, the program's icon, a synchronous message to another
@@ -90,6 +91,7 @@ public:
     PixelSize MeasureTextLine(std::string_view text, std::string_view fontName,
                               std::int32_t pixelHeight) override;
     RawCommandLine CommandLine() override { return options_.CommandLine; }
+    bool ClaimSingleInstance(std::string_view name) override;
 
 protected:
     std::uint64_t NowUs() override;
@@ -158,6 +160,8 @@ private:
 
     X11Options options_;
     std::unique_ptr<X11Session> x_;
+    // The unmapped window that owns the selection of ClaimSingleInstance; 0 before a claim.
+    unsigned long claimWindow_ = 0;
     std::unique_ptr<ImageUploader> uploader_;
     std::unique_ptr<SignalPipe> signals_;
     // Its fonts live on the connection: it goes before the connection does.
