@@ -202,8 +202,13 @@ public:
 
     // --- System services ------------------------------------------------------------------
     // What only some systems have. A backend overrides what its system has; the rest is not
-    // there: the flag changes nothing, the system directory is empty, no library loads, no
-    // registry key opens and the system has no icon for the program.
+    // there: the flag changes nothing, every instance claim succeeds, the system directory is
+    // empty, no library loads, no registry key opens and the system has no icon for the program.
+
+    // Claims the one instance named `name` for this process, in one step that no other process
+    // can split: true when this process holds it (from now until it ends; the system gives it
+    // up when the process ends, also when it dies), false when another process holds it.
+    virtual bool ClaimSingleInstance(std::string_view /*name*/) { return true; }
 
     // The system's screensaver-running flag (SPI_SETSCREENSAVERRUNNING).
     virtual void SetScreenSaverRunning(bool /*running*/) {}
