@@ -356,11 +356,10 @@ void HeadlessBackend::ScreenAreaUncovered(const TRect& screenRect) {
     screen_.Recompose(Layers(), screenRect);
 }
 
-void HeadlessBackend::ShowPixels(const OwnWindow& window, const TRect& clientRect) {
+void HeadlessBackend::ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) {
     const std::vector<ScreenLayer> layers = Layers();
     for (std::size_t i = 0; i < layers.size(); ++i)
-        if (layers[i].Window == window.Handle)
-            screen_.Show(layers, i, clientRect.Offset(layers[i].Origin.X, layers[i].Origin.Y));
+        if (layers[i].Window == window.Handle) screen_.Show(layers, i, clientRects);
 }
 
 // --- Other programs' windows ----------------------------------------------------------------

@@ -187,7 +187,7 @@ protected:
     void NativeWindowChanged(const OwnWindow& window, WindowChange change) override;
     void NativeWindowDestroyed(const OwnWindow& window) override;
     void ScreenAreaUncovered(const TRect& screenRect) override;
-    void ShowPixels(const OwnWindow& window, const TRect& clientRect) override;
+    void ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) override;
     PixelPoint CursorPosition() override { return cursor_; }
 
     bool ForeignExists(HWND window) override { return FindForeignWindow(window) != nullptr; }

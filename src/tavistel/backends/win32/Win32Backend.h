@@ -70,7 +70,8 @@ public:
     void EndPaint(HWND window, const PaintInfo& paint) override;
     LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     PixelView BackingStore(HWND window) override;
-    void Present(HWND window, const TRect& rect) override;
+    using Backend::Present;
+    void Present(HWND window, std::span<const TRect> rects) override;
     bool SetWindowBounds(HWND window, const TRect& bounds) override;
     bool SetTopMost(HWND window, bool topMost) override;
     bool SetWindowCaption(HWND window, std::string_view caption) override;

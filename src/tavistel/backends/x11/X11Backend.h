@@ -103,7 +103,7 @@ protected:
     void NativeWindowChanged(const OwnWindow& window, WindowChange change) override;
     void NativeWindowDestroyed(const OwnWindow& window) override;
     void ScreenAreaUncovered(const TRect&) override {} // the server exposes what was under
-    void ShowPixels(const OwnWindow& window, const TRect& clientRect) override;
+    void ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) override;
     PixelPoint CursorPosition() override { return pointer_; }
 
     bool ForeignExists(HWND window) override;
