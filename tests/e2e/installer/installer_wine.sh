@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The 64-bit installer and its uninstaller under wine64 (on the display that DISPLAY names), both
-# silent, checked in wine's system directory and registry.
+# The 64-bit installer and its uninstaller under wine64 (on the display that DISPLAY names),
+# silent and through their pages, checked in wine's system directory and registry.
 # Usage: installer_wine.sh CASE SETUP SCR VERSION SCREEN_CHECK PICTURES PASSWORD_CPL PREVIEW_PANE
 #                          FILE_HOLDER
 #   current      /S /CURRENT puts Tavistel.scr, byte for byte the built one, into the system
 #                directory (not SysWOW64) and the uninstall entry with its values into the 64-bit
 #                registry; SCRNSAVE.EXE names the file and ScreenSaveActive is 1. The installed
 #                file runs /s (the run-mode check) and /c (the About dialog check). The silent
-#                uninstall leaves no file, no entry, no folder and no SCRNSAVE.EXE.
+#                uninstall has, when it returns, left no file, no entry, no SCRNSAVE.EXE and
+#                nothing in %TEMP%, and its running uninstaller only to the next restart.
 #   other-saver  with another saver current, /S and the silent uninstall leave SCRNSAVE.EXE alone
 #   other-case   SCRNSAVE.EXE names our file in capitals: the silent uninstall clears it too
 #   elevated     what the installer's and the uninstaller's instances with administrator
@@ -21,13 +22,13 @@
 #                it running while they are open: /S ends with 0 and puts the built file in its
 #                place; the running copy goes on from the older file, moved aside in the system
 #                directory, and ends with its pane; the restart deletes the older file
-#   interactive  the same two, through the installer's pages (keys pressed as a user presses
-#                them): the upgrade of a running Tavistel.scr ends on the Finish page, with exit
-#                code 0 and no message; where the file is held, a message says so before the
-#                page that says that the installation was aborted, and the exit code is 2
 #   in-use       another program holds an older Tavistel.scr open and lets nobody rename it: /S
 #                ends with 2 and changes nothing (the older file, no uninstall entry, no program
 #                folder, no file left beside it)
+#   interactive  upgrade-running and in-use, through the installer's pages (keys pressed as a user presses
+#                them): the upgrade of a running Tavistel.scr ends on the Finish page, with exit
+#                code 0 and no message; where the file is held, a message says so before the
+#                page that says that the installation was aborted, and the exit code is 2
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
