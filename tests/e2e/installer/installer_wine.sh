@@ -25,8 +25,8 @@
 #   in-use       another program holds an older Tavistel.scr open and lets nobody rename it: /S
 #                ends with 2 and changes nothing (the older file, no uninstall entry, no program
 #                folder, no file left beside it)
-#   interactive  upgrade-running and in-use, through the installer's pages (keys pressed as a user presses
-#                them): the upgrade of a running Tavistel.scr ends on the Finish page, with exit
+#   interactive  upgrade-running and in-use through the installer's pages, with the keys that a
+#                user presses: the upgrade of a running Tavistel.scr ends on the Finish page, with exit
 #                code 0 and no message; where the file is held, a message says so before the
 #                page that says that the installation was aborted, and the exit code is 2
 # Every wait has a time-out.
