@@ -26,9 +26,9 @@
 #                ends with 2 and changes nothing (the older file, no uninstall entry, no program
 #                folder, no file left beside it)
 #   interactive  upgrade-running and in-use through the installer's pages, with the keys that a
-#                user presses: the upgrade of a running Tavistel.scr ends on the Finish page, with exit
-#                code 0 and no message; where the file is held, a message says so before the
-#                page that says that the installation was aborted, and the exit code is 2
+#                user presses: the upgrade of a running Tavistel.scr ends on the Finish page,
+#                with exit code 0 and no message; where the file is held, a message says so
+#                before the page that says that the installation was aborted; exit code 2
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
