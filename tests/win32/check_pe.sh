@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks a Windows build's Tavistel.scr without running it: the PE format for its machine, that
 # it is stripped, the first icon group with its images (32 x 32 in 16 colours first; 16, 20,
-# 24, 32, 40, 48 and 64 in 32-bit colour; 256 as PNG), string 1, version information with the build's version
-# and a copyright line with its years, the manifest (DPI-aware, asInvoker, the build's version),
-# and that it imports nothing but system libraries.
+# 24, 32, 40, 48 and 64 in 32-bit colour; 256 as PNG), string 1, version information with the
+# build's version and a copyright line with its years, the manifest (DPI-aware, asInvoker, the
+# build's version), and that it imports nothing but system libraries.
 # Usage: check_pe.sh BUILD_DIR (build/win32 expects PE32, build/win64 PE32+)
 set -euo pipefail
 build=$1

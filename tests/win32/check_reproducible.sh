@@ -32,8 +32,8 @@ cmp "$build/host/Tavistel.scr" "$tmp/Tavistel.scr" ||
 setup=Tavistel-$version-setup-$arch.exe
 command=$(ninja -C "$build" -t commands installer | tail -n 1)
 grep -q -- '-DSAVER=' <<<"$command" || fail "no makensis command in the target installer"
-command=$(sed -E "s#-DSAVER=[^ ]+#-DSAVER=$tmp/Tavistel.scr#; s#-DOUTFILE=[^ ]+#-DOUTFILE=$tmp/$setup#" \
-    <<<"$command")
+command=$(sed -E "s#-DSAVER=[^ ]+#-DSAVER=$tmp/Tavistel.scr#;
+                 s#-DOUTFILE=[^ ]+#-DOUTFILE=$tmp/$setup#" <<<"$command")
 bash -c "$command" >"$tmp/makensis.txt" 2>&1 || fail "makensis: $(tail -n 5 "$tmp/makensis.txt")"
 cmp "$build/$setup" "$tmp/$setup" || fail "$setup made again differs from the build's"
 echo "check_reproducible: $build ok"

@@ -34,7 +34,8 @@ export TAVISTEL_SIGN_PASSWORD=$password
 stamper="Tavistel Test Time-stamps"
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=$stamper" \
     -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=critical,timeStamping" \
-    -keyout "$tmp/tsa.key" -out "$tmp/tsa.pem" 2>/dev/null || fail "openssl made no server certificate"
+    -keyout "$tmp/tsa.key" -out "$tmp/tsa.pem" 2>/dev/null ||
+    fail "openssl made no certificate for the time-stamp server"
 echo 01 >"$tmp/tsa.serial"
 cat >"$tmp/tsa.cnf" <<CONFIG
 [ tsa ]

@@ -156,8 +156,10 @@ uninstall() {
     status=$(run_line "${quiet#REG_SZ }")
     [ "$status" = 0 ] || fail "the uninstaller ended with $status"
     uninstalled || fail "the uninstaller returned and left $(leftovers)"
-    [ "$(ls -A "$temp_folder")" = "$temp_before" ] ||
-        fail "the uninstaller left $(comm -13 <(echo "$temp_before") <(ls -A "$temp_folder")) in %TEMP%"
+    local temp_after
+    temp_after=$(ls -A "$temp_folder")
+    [ "$temp_after" = "$temp_before" ] ||
+        fail "the uninstaller left $(comm -13 <(echo "$temp_before") <(echo "$temp_after")) in %TEMP%"
 }
 # True when every file of the program folder, and the folder, are to be deleted at the restart.
 going_at_restart() {
