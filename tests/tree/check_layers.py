@@ -42,7 +42,8 @@ ARROWS = {
     "tools/formconv": ["tools/common"],
     "tools/spritedemo": ["tools/spritepack"],
     "bench": ["host", "tools/spritedemo", "tools/formconv"],
-    "tests": ["host", "tools/spritedemo", "tools/formconv"],
+    # The umbrella header too: tests/consumer is built as a user's program.
+    "tests": ["host", "tools/spritedemo", "tools/formconv", "src/tavistel"],
     "fuzz": ["tests"],
 }
 
