@@ -42,7 +42,7 @@ ARROWS = {
     "tools/formconv": ["tools/common"],
     "tools/spritedemo": ["tools/spritepack"],
     "bench": ["host", "tools/spritedemo", "tools/formconv"],
-    "tests": ["host", "tools/spritedemo", "tools/formconv"],
+    "tests": ["host", "src/tavistel", "tools/spritedemo", "tools/formconv"],
     "fuzz": ["tests"],
 }
 

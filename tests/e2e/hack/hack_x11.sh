@@ -152,8 +152,8 @@ case "$case_name" in
     fps)
         start_saver_window 0 0 1024 768
         XSCREENSAVER_WINDOW=$saver_id start_program -root -fps
-        expect_text_in 1024x768+0+0
-        # The run mode leaves that corner white; the reading shows once a second.
+        # The run mode leaves that corner white; the reading shows once a second, so a whole
+        # frame of the run mode may never be seen: the other cases look at those.
         corner_has_text() {
             saver_running || fail "the program ended early: $(cat "$work/stderr")"
             import -window root -crop 160x40+0+728 +repage -depth 8 "ppm:$work/corner.ppm" &&
