@@ -42,8 +42,7 @@ ARROWS = {
     "tools/formconv": ["tools/common"],
     "tools/spritedemo": ["tools/spritepack"],
     "bench": ["host", "tools/spritedemo", "tools/formconv"],
-    # The umbrella header too: tests/consumer is built as a user's program.
-    "tests": ["host", "tools/spritedemo", "tools/formconv", "src/tavistel"],
+    "tests": ["host", "src/tavistel", "tools/spritedemo", "tools/formconv"],
     "fuzz": ["tests"],
 }
 
