@@ -34,20 +34,6 @@ screen_shows() {
             "$(winepath -w "$work/$1.ppm")" >"$work/differ.txt" 2>/dev/null
 }
 times_asked() { [ -f "$work/asked.txt" ] && wc -l <"$work/asked.txt" || echo 0; }
-# Moves the mouse by one pixel every half second until "$1" holds, for at most $limit seconds.
-# A move may only record where the mouse rests (the first of a run, the first after a refused
-# password), so the moves go on until one has the effect looked for.
-move_until() {
-    local condition=$1 deadline=$((SECONDS + limit))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        xdotool mousemove_relative 1 0
-        for _ in 1 2 3 4 5; do
-            "$condition" && return 0
-            sleep 0.1
-        done
-    done
-    return 1
-}
 
 set_password_value() {
     wine reg delete "$desktop_key" /v ScreenSaveUsePassword /f >/dev/null 2>&1 || true
