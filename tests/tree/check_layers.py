@@ -42,7 +42,7 @@ ARROWS = {
     "tools/formconv": ["tools/common"],
     "tools/spritedemo": ["tools/spritepack"],
     "bench": ["host", "tools/spritedemo", "tools/formconv"],
-    "tests": ["host", "tools/spritedemo", "tools/formconv"],
+    "tests": ["host", "src/tavistel", "tools/spritedemo", "tools/formconv"],
     "fuzz": ["tests"],
 }
 
@@ -52,8 +52,13 @@ OWN_LIBRARIES = {
     "src/tavistel/platform/graphics": {"immintrin.h", "png.h"},
 }
 
-# Layers that talk to the system, or run beside the product, and may include its headers.
-SYSTEM_ALLOWED = ("src/tavistel/backends/", "tools/", "tests/", "bench/", "fuzz/")
+# Layers that talk to the system, or run beside the product, and may include its headers; the
+# examples are programs of the toolkit's users.
+SYSTEM_ALLOWED = ("src/tavistel/backends/", "tools/", "tests/", "bench/", "fuzz/", "examples/")
+
+# The one unit above the seam that calls the system's own file functions (POSIX or the C
+# runtime's), which the file streams need for opening and syncing; the rest stays portable.
+SYSTEM_FILES = ("src/tavistel/platform/classes/SystemFiles.cpp",)
 
 # What the package does not install.
 NOT_INSTALLED = ("src/tavistel/backends/x11/", "src/tavistel/backends/win32/")
@@ -120,7 +125,7 @@ def faults_of(root, path):
             target = resolve(root, path, name)
             if target is None:
                 standard = bracket == "<" and "." not in name
-                if not (standard or path.startswith(SYSTEM_ALLOWED)
+                if not (standard or path.startswith(SYSTEM_ALLOWED) or path in SYSTEM_FILES
                         or name in OWN_LIBRARIES.get(layer, ())):
                     yield f"{where}: <{name}> is not a header of the C++ standard library"
                 continue
