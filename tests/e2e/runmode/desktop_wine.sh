@@ -67,12 +67,8 @@ saver_pid=$!
 wait_until xdotool search --name "FindWindow: Tavistel Screensaver" >/dev/null ||
     fail "no full-screen window"
 wait_until screen_shows TEKST01 || fail "the screen never showed frame 0: $(cat "$work/differ.txt")"
-# On the monitor that is not the primary where there is one. The first move may only tell
-# where the mouse rests, and the system may merge moves that come close together.
+# On the monitor that is not the primary where there is one.
 xdotool mousemove 1400 300
-for _ in 1 2 3; do
-    xdotool mousemove_relative 1 0
-    limit=3 wait_until saver_ended && break
-done
+move_until saver_ended || fail "mouse moves did not end the run"
 expect_saver_exit_0 "mouse moves"
 echo "desktop_wine $case_name: ok"
