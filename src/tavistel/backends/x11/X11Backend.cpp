@@ -365,9 +365,8 @@ void X11Backend::NativeWindowDestroyed(const OwnWindow& window) {
     XFlush(x_->Dpy);
 }
 
-void X11Backend::ShowPixels(const OwnWindow& window, const TRect& clientRect) {
-    uploader_->Put(window.Handle, windowGc_, window.Store.View(), clientRect, clientRect.Left,
-                   clientRect.Top);
+void X11Backend::ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) {
+    uploader_->PutAreas(window.Handle, windowGc_, window.Store.View(), clientRects);
     XFlush(x_->Dpy);
 }
 

@@ -71,12 +71,11 @@ public:
 
     // Told the clipped rectangle that each drawing call changed, before the bitmap's OnChange.
     std::function<void(const TRect&)> OnChange;
-
-private:
-    friend void StretchBlt(TCanvas&, int, int, int, int, const TCanvas*, int, int, int, int,
-                           TCopyMode);
+    // The one way a change of the target's pixels is told: OnChange, then the bitmap's own.
+    // Raster operations that write the target's pixels past the canvas call it too.
     void Changed(const TRect& Area);
 
+private:
     TBitmap& target_;
     TCopyMode copyMode_ = SRCCOPY;
     TColor backgroundColor_ = clWhite;
