@@ -237,7 +237,8 @@ public:
         return std::nullopt;
     }
     virtual void CloseKey(HKEY /*key*/) {}
-    // The program's own icon: on Windows the first icon of the program file. Empty: none.
+    // The program's own icon, its largest image: on Windows that of the first icon of the program
+    // file. Empty: none.
     virtual IconImage ProgramIcon() { return {}; }
     // Draws the program's icon stretched over `where` (client coordinates) of one of our
     // windows' backing store, as the system draws icons (IconDrawing.h); false when the system
