@@ -62,6 +62,8 @@ void TFrameList::AppendCells(const TBitmap& Sheet, const std::vector<TRect>& Cel
         width > StripLimit - left || height > StripLimit)
         throw EFrame("FrameList: the strip cannot hold more than 32767 columns, "
                      "rows or frames");
+    // A strip that no reader would take back is refused before it grows.
+    CheckPictureBudget(left + width, std::max(strip_->Height(), height));
     TColor key = transparentColor_;
     if (Sheet.HasAlpha()) {
         const std::uint32_t keyPixel = ColorToPixel(key);
@@ -76,7 +78,6 @@ void TFrameList::AppendCells(const TBitmap& Sheet, const std::vector<TRect>& Cel
     {
         // New columns and rows: the pictures, and white below every shorter frame. Transparent
         // pixels of a picture with alpha take the key, from which the masks are built.
-        TOwnChange own(*this);
         const std::uint32_t keyPixel = ColorToPixel(key);
         const int oldHeight = strip_->Height();
         const int newHeight = std::max(oldHeight, height);
@@ -148,7 +149,6 @@ TColor TFrameList::FreeColor(const TBitmap& Sheet, const std::vector<TRect>& Cel
 void TFrameList::Rekey(TColor Color) {
     const std::uint32_t pixel = ColorToPixel(Color);
     {
-        TOwnChange own(*this);
         for (int i = 0; i < Count(); ++i) {
             const TFrame& frame = *Frames(i);
             if (!frame.InsideStrips()) continue;
