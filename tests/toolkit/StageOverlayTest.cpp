@@ -112,6 +112,14 @@ TEST_F(StageOverlayTest, AControlInFrontOfTheBoxKeepsItsPixelsAsSpritesMoveUnder
     EXPECT_EQ(LetterAt(form->Canvas(), 10 + 99, 20 + 34), 'r');
     EXPECT_EQ(LetterAt(form->Canvas(), 10 + 99, 20 + 35), 'y');
 
+    // Moves gathered by the box's batch are composed the same way, in one update.
+    {
+        TSpriteBox::TUpdateBatch batch(*box);
+        for (int x = 30; x < 60; x += 7) sprite->SetX(x);
+    }
+    EXPECT_EQ(OnScreen(score), label);
+    EXPECT_EQ(System.Screen().Updates(), updates + static_cast<std::uint64_t>(moves) + 1);
+
     // Painting another part of the stage again draws no sprite over the label.
     sprite->SetX(40);
     ASSERT_EQ(OnScreen(score), label);
