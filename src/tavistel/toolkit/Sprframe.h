@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -162,12 +163,28 @@ public:
     int IndexOfName(std::string_view Name) const;
     // The list owns Frame from now on; Frame must belong to this list.
     int Add(std::unique_ptr<TFrame> Frame);
-    // Appends Picture to the right of the strips as a new frame named Name and builds its mask
-    // for the list's transparent colour. The strip grows to the tallest frame; rows below a
-    // shorter frame are white.
+    // Appends Picture to the right of the strips as a new frame named Name and builds its mask,
+    // as AddSheet does for a sheet of one cell. The strip grows to the tallest frame; rows below
+    // a shorter frame are white.
     // A strip that would pass the picture budget (kMaxPicturePixels) fails with
     // EInvalidGraphic, the list unchanged.
     TFrame* AddPicture(std::string_view Name, const TBitmap& Picture);
+    // Adds one frame for every whole cell of CellWidth x CellHeight pixels of Sheet (pixels
+    // beyond the last whole column or row of cells are left out), left to right and top to
+    // bottom, named Name0, Name1, ..., appended in that order to the right of the strips, which
+    // stay one row as the stored format has them. Returns the number of frames added.
+    //
+    // From a picture with alpha (a PNG with transparency) the masks come from the alpha, a pixel
+    // being opaque from 128 up, and the list's transparent colour becomes one that no opaque
+    // pixel of any of its frames has: the current one while it can stay, else clFuchsia, else
+    // the first free colour. The frames' transparent pixels take that colour, so that what the
+    // list writes reads back with the same masks for it. From a picture without alpha the
+    // masks are built for the list's transparent colour.
+    //
+    // Fails with EFrame, adding nothing, for a cell smaller than 1 x 1, names longer than 80
+    // characters, more frames, columns or rows than the strip holds (32767 each), or a sheet
+    // whose opaque pixels take every colour.
+    int AddSheet(std::string_view Name, const TBitmap& Sheet, int CellWidth, int CellHeight);
 
     TColor TransparentColor() const { return transparentColor_; }
     // Rebuilds every frame's mask for Color, even when Color is the current colour.
@@ -211,6 +228,14 @@ private:
     void WatchStrip(TIOBitmap& Bitmap);
     void ReplaceMask();
     void CheckFramesInsideStrip() const;
+    // AddSheet's work for the cells of Sheet, named by Names.
+    void AppendCells(const TBitmap& Sheet, const std::vector<TRect>& Cells,
+                     const std::vector<std::string>& Names);
+    // A transparent colour that no opaque pixel of the frames and of those Cells of Sheet has.
+    TColor FreeColor(const TBitmap& Sheet, const std::vector<TRect>& Cells) const;
+    // Makes Color the transparent colour without changing any mask: the transparent pixels of
+    // every frame take it. No opaque pixel may have it.
+    void Rekey(TColor Color);
     // Every frame's BuildMask(TransparentColor(), true) in frame order, over a strip just
     // read, in time proportional to the strip's pixels and the frames, whatever their overlap.
     void BuildMasksAsRead();

@@ -110,6 +110,13 @@ public:
     }
     // Moves on at every change of the list and of a sprite's visibility or rectangle.
     std::uint64_t SpritesVersion() const { return sprites_.Version(); }
+    // The front-most visible sprite that shows a pixel of its own at (X, Y), box coordinates
+    // (the coordinates of the box's mouse events), or null: the sprite whose picture the box
+    // draws there, by its frame's mask, mirrored and, with ThreeD on, projected and scaled as it
+    // is drawn. A transparent pixel is no hit; a sprite drawn without PlotTransparent shows its
+    // whole rectangle. The sprites' HitTest does not count, and a point outside the box meets
+    // no sprite.
+    TVSprite* SpriteAt(int X, int Y) const;
 
     // --- Drawing ----------------------------------------------------------------------------
     // Redraws Area (box coordinates, projected at depth Z in 3D unless Z is NoProjection) at

@@ -167,6 +167,11 @@ public:
     void Invalidate() override;
     // Marks an area of the client (client coordinates) as needing paint.
     void InvalidateArea(const TRect& Area);
+    // Paints again, clipped to Area (client coordinates), every visible control that lies in
+    // front of Control on Control's parent (later in its list) and meets Area, with what it
+    // holds: whoever draws under such controls outside painting (a sprite stage) keeps them
+    // on top. The canvas's clip region is Area afterwards.
+    void PaintControlsAbove(const TControl& Control, const TRect& Area);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -208,7 +213,8 @@ private:
 
     // The usual handling, by message (FormMessages.cpp, FormInput.cpp).
     void PaintWindow();
-    void PaintControls(TWinControl& Holder, const TRect& Area);
+    // The children of Holder from index First on.
+    void PaintControls(TWinControl& Holder, const TRect& Area, int First = 0);
     void KeyDownMessage(TMessage& Message);
     void KeyPressMessage(TMessage& Message);
     void KeyUpMessage(TMessage& Message);

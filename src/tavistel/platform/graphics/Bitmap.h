@@ -68,6 +68,15 @@ public:
         return format_.IndicesExact ? format_.Indices.get() : nullptr;
     }
 
+    // Whether the picture carries an alpha channel: one read from a PNG with an alpha channel or
+    // a transparency chunk, until anything changes one of its pixels or its size or format.
+    bool HasAlpha() const { return format_.Alpha != nullptr; }
+    // The alpha of pixel (X, Y) inside the picture, 0 transparent to 255 opaque; 255 in a
+    // picture without alpha.
+    std::uint8_t Alpha(int X, int Y) const {
+        return format_.Alpha ? (*format_.Alpha)[static_cast<std::size_t>(Y) * Width() + X] : 255;
+    }
+
     TCanvas& Canvas();
 
     // Direct pixel access for drawing code and backends. Rows run top to bottom. Colour rows
@@ -96,8 +105,11 @@ public:
     // "Data" of a form: a 4-byte little-endian length, then the BMP file (length 0: empty).
     void ReadData(TStream& Stream) override;
     void WriteData(TStream& Stream) const override;
-    // The bare BMP file; an empty bitmap writes nothing, and no bytes read as an empty bitmap.
+    // A BMP or a PNG file, told apart by their first bytes; anything else fails with
+    // EInvalidGraphic "neither a BMP nor a PNG picture". A PNG's pixels take the format
+    // pf24bit, in which the bitmap is saved. No bytes read as an empty bitmap.
     void LoadFromStream(TStream& Stream) override;
+    // The bare BMP file; an empty bitmap writes nothing.
     void SaveToStream(TStream& Stream) const override;
 
 private:
@@ -106,8 +118,9 @@ private:
     std::size_t WordOffset(int Y) const {
         return static_cast<std::size_t>(Y) * static_cast<std::size_t>(image_->BitStride);
     }
-    // Length bytes of Stream (at most what remains) as a BMP file; none empties the bitmap.
-    void ReadFile(TStream& Stream, std::int64_t Length);
+    // Length bytes of Stream (at most what remains) as a BMP file, or a PNG one too when
+    // AnyPicture; none empties the bitmap.
+    void ReadFile(TStream& Stream, std::int64_t Length, bool AnyPicture);
 
     std::shared_ptr<TBitmapImage> image_;
     TStoredFormat format_;

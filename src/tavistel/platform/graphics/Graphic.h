@@ -26,6 +26,8 @@ public:
     virtual void LoadFromStream(TStream& Stream) = 0;
     virtual void SaveToStream(TStream& Stream) const = 0;
 
+    // A picture that cannot be read fails with EInvalidGraphic (EReadError for a file cut
+    // short) naming the file first ("background.jpg: neither a BMP nor a PNG picture").
     void LoadFromFile(const std::string& FileName);
     // Writes the whole file or, failing with EStreamError, leaves what was there.
     void SaveToFile(const std::string& FileName) const;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tav {
 
@@ -37,6 +38,9 @@ public:
     void SetGraphic(const TGraphic* Value);
     // The graphic as a bitmap; a picture that holds no bitmap gets a new, empty one first.
     TBitmap& Bitmap();
+    // Holds a bitmap read from a BMP or a PNG file (TBitmap::LoadFromFile); a file that cannot
+    // be read leaves the picture as it was.
+    void LoadFromFile(const std::string& FileName);
 
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
