@@ -30,7 +30,9 @@ FORWARD = re.compile(r"^(class|struct)\s+\w+\s*;")
 SECTION = re.compile(r"^//\s*---")
 NAMED_CLASS = re.compile(r"^(?:class|struct)\s+(\w+)\b[^;]*$")
 HEADER_NAME = re.compile(r"^(\w+)\b(?: and \w+)*:")
-ACCESSOR = re.compile(r"^(?:[\w:<>,&*\s]+?\s+[&*]*)?(?:Set|Get)?(\w+)\s*\(")
+ACCESSOR = re.compile(r"^(?:[\w:<>,&*\s]+?\s+[&*]*)?(\w+)\s*\(")
+# Names of one property or one piece of data: X / SetX / GetX, ReadX / WriteX, LoadX / SaveX.
+PAIRS = (("Read", "Write"), ("Load", "Save"), ("Get", "Set", ""))
 ESCAPED = re.compile(r"([\\@<>&#%$])")
 
 
@@ -152,8 +154,17 @@ def ends_member(code, in_enum):
 
 
 def accessor_name(code):
+    """The property that a member function's name names, with its family: Name, SetName and
+    GetName give ("", "Name"), ReadData and WriteData ("Read", "Data")."""
     m = ACCESSOR.match(code.strip())
-    return m.group(1) if m else None
+    if not m:
+        return None
+    name = m.group(1)
+    for family in PAIRS:
+        for prefix in family:
+            if prefix and name.startswith(prefix) and (name == prefix or name[len(prefix)].isupper()):
+                return (family[0], name[len(prefix) :])
+    return ("Get", name)
 
 
 def filter_header(lines, path):
