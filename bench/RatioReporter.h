@@ -3,8 +3,12 @@
 // repeated), since wall time on a shared machine says little.
 #pragma once
 
+#include "tavistel/platform/graphics/RasterLevel.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -58,6 +62,46 @@ inline int RunWithRatios(int argc, char** argv, std::vector<TRatioTarget> Target
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintRatios();
+    return 0;
+}
+
+// The processor's name as the system gives it, or "" where it gives none.
+inline std::string ProcessorName() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);)
+        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+    return "";
+}
+
+// The same as RunWithRatios at every raster level this processor has, the reference included,
+// each with its own table and ratios, or at the one level that TAVISTEL_RASTER names (refused
+// when the processor lacks it). Each level writes --benchmark_out afresh: with a file, name
+// the level.
+inline int RunAtEveryRasterLevel(int argc, char** argv, const std::vector<TRatioTarget>& Targets) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const char* setting = std::getenv("TAVISTEL_RASTER");
+    std::vector<TRasterLevel> levels{TRasterLevel::Reference};
+    levels.insert(levels.end(), SupportedRasterLevels().begin(), SupportedRasterLevels().end());
+    if (setting) {
+        const TRasterChoice choice = ChooseRasterLevel(setting, SupportedRasterLevels());
+        if (!choice.Refusal.empty()) {
+            std::fprintf(stderr, "%s\n", choice.Refusal.c_str());
+            return 2;
+        }
+        levels = {choice.Level};
+    }
+    const std::string processor = ProcessorName();
+    for (TRasterLevel level : levels) {
+        SetDrawingRasterLevel(level);
+        std::printf("\n=== raster level %s, processor %s ===\n",
+                    std::string(RasterLevelName(level)).c_str(), processor.c_str());
+        std::fflush(stdout);
+        TRatioReporter reporter(Targets);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.PrintRatios();
+    }
+    benchmark::Shutdown();
     return 0;
 }
 

@@ -10,6 +10,9 @@
 // - DrawFrames/N: only the drawing of the N sprites where they stand onto a form's store,
 //   through TSprite::Draw, with no background and no moves; SdlBlitFrames/N: SDL's RLE blits of
 //   the same discs at the same places. The pair isolates the cost of one sprite's pixels.
+// - PhysicalFrame/N: what a frame of MoveAll cannot go below on this machine, the memory's
+//   own speed: a memcpy of the 1024 x 768 background onto a store, then each sprite's 32 rows
+//   memcpy'd onto it where the sprite stands, as if every pixel were opaque.
 // - CheckHits/N: the pixel hit test of one sprite among N that stand where the pygame peer's
 //   stand.
 // - RedrawRect/Side/N/BoxWidth: one redraw request of Side x Side pixels over N sprites, on a
@@ -17,6 +20,7 @@
 //   that only the box's size differs between boxes.
 // - PixelHit/Hit: the pixel test of two 200 x 100 masks with a 150 x 80 overlap, whose only
 //   opaque pixel in common is the last one (Hit 1) or that have none (Hit 0).
+// Each runs at every raster level this processor has, or at the one TAVISTEL_RASTER names.
 #include "bench/RatioReporter.h"
 #include "tavistel/backends/headless/HeadlessBackend.h"
 #include "tavistel/platform/forms/Application.h"
@@ -29,8 +33,10 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace tav {
@@ -286,6 +292,31 @@ void SdlBlitFrames(benchmark::State& State) {
 }
 BENCHMARK(SdlBlitFrames)->ArgName("N")->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+void PhysicalFrame(benchmark::State& State) {
+    const int count = static_cast<int>(State.range(0));
+    std::vector<std::uint32_t> background(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
+    for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x)
+            background[static_cast<std::size_t>(y * ScreenWidth + x)] = BackgroundPixel(x, y);
+    std::vector<std::uint32_t> store(background.size());
+    std::vector<std::uint32_t> sprite(SpriteSize * SpriteSize, 0xFF0000);
+    std::vector<TPlacement> placements = AtRandom(count, Rect(0, 0, ScreenWidth, ScreenHeight));
+    for (auto _ : State) {
+        std::memcpy(store.data(), background.data(), store.size() * sizeof store[0]);
+        for (TPlacement& p : placements) {
+            p.X = p.X + 1 > ScreenWidth - SpriteSize ? 0 : p.X + 1;
+            for (int row = 0; row < SpriteSize; ++row)
+                std::memcpy(&store[static_cast<std::size_t>((p.Y + row) * ScreenWidth + p.X)],
+                            &sprite[static_cast<std::size_t>(row * SpriteSize)],
+                            SpriteSize * sizeof sprite[0]);
+        }
+        benchmark::DoNotOptimize(store.data());
+        benchmark::ClobberMemory();
+    }
+    State.SetItemsProcessed(State.iterations()); // frames
+}
+BENCHMARK(PhysicalFrame)->ArgName("N")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // --- Hits and redraw requests ----------------------------------------------------------------
 
 void CheckHits(benchmark::State& State) {
@@ -343,9 +374,11 @@ int main(int argc, char** argv) {
     for (const char* n : {"100", "1000"}) {
         const std::string sdl = std::string("SdlFullRedraw/N:") + n;
         const std::string ours = std::string("MoveAll/N:") + n;
-        targets.push_back({ours + "/Shown:0/Batch:1", sdl, 1.0});
-        targets.push_back({ours + "/Shown:1/Batch:1", sdl, 0.8});
+        const bool many = std::string(n) == "1000";
+        targets.push_back({ours + "/Shown:0/Batch:1", sdl, many ? 1.3 : 2.0});
+        targets.push_back({ours + "/Shown:1/Batch:1", sdl, many ? 1.1 : 1.3});
     }
     targets.push_back({"DrawFrames/N:1000", "SdlBlitFrames/N:1000", 1.0});
-    return tav::RunWithRatios(argc, argv, std::move(targets));
+    targets.push_back({"MoveAll/N:1000/Shown:0/Batch:1", "PhysicalFrame/N:1000", 0.5});
+    return tav::RunAtEveryRasterLevel(argc, argv, targets);
 }

@@ -1,13 +1,17 @@
 ; The installer of Tavistel.scr for Windows, made by makensis through the CMake target
 ; "installer", which defines:
 ;   VERSION  the program's version (1.2.3)
+;   COPYRIGHT  the copyright line, with its years
 ;   ARCH     x64 or x86: the installer is a program of the same kind as the screensaver
 ;   SAVER    the Tavistel.scr to install
 ;   ICON     the program's icon file
 ;   OUTFILE  the installer to write
+; and, for a signed release:
+;   SIGN     a command that signs, in place, the program file named after it
 ;
-; It puts Tavistel.scr into the system directory, where the Screen Saver settings list it, and
-; its uninstaller into Program Files\Tavistel; records the uninstall entry; and, when asked,
+; It puts Tavistel.scr into the system directory, where the Screen Saver settings list it, also
+; in place of one that is running; its uninstaller into Program Files\Tavistel; records the
+; uninstall entry; and, when asked,
 ; makes Tavistel the current screensaver of the user who runs it and opens the Screen Saver
 ; settings. /S installs silently; /CURRENT with it makes Tavistel the current screensaver too.
 ; The uninstaller removes the file and the entry, and clears the current screensaver only when
@@ -36,6 +40,12 @@
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
+!ifdef SIGN
+  !uninstfinalize `${SIGN} "%1"` = 0
+  !finalize `${SIGN} "%1"` = 0
+!endif
+; The build's time stays out of the installer: two builds of one tree give the same bytes.
+SetDateSave off
 RequestExecutionLevel admin
 ManifestDPIAware true
 SetCompressor /SOLID lzma
@@ -52,7 +62,7 @@ VIAddVersionKey /LANG=1033 CompanyName "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 FileDescription "${PRODUCT} Setup"
 VIAddVersionKey /LANG=1033 FileVersion "${VERSION}"
 VIAddVersionKey /LANG=1033 ProductVersion "${VERSION}"
-VIAddVersionKey /LANG=1033 LegalCopyright "Copyright (C) Vemtra"
+VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -74,6 +84,8 @@ VIAddVersionKey /LANG=1033 LegalCopyright "Copyright (C) Vemtra"
 
 Var SaverDir ; the system directory as the rest of the system names it
 Var Saver ; the installed screensaver: $SaverDir\Tavistel.scr
+Var NewSaver ; the new file, written beside the old one before it takes its name
+Var OldSaver ; where a running old file is moved aside
 
 ; A 32-bit installer on 64-bit Windows reaches $SYSDIR through the redirection to SysWOW64, and
 ; the 64-bit system, which starts the screensaver, must be given that real name.
@@ -87,10 +99,73 @@ Var Saver ; the installed screensaver: $SaverDir\Tavistel.scr
   StrCpy $Saver "$SaverDir\Tavistel.scr"
 !macroend
 
+; Ends the installation, with nothing installed, where the file cannot be replaced; a silent
+; installer ends with exit code 2.
+!macro SaverNotReplaced
+  DetailPrint "$Saver could not be replaced."
+  MessageBox MB_OK|MB_ICONSTOP "Tavistel Screensaver could not be installed: $Saver is in use \
+    and could not be replaced.$\r$\n$\r$\nNothing was changed. Close the Screen Saver \
+    settings, or restart Windows, and run the installer again." /SD IDOK
+  Abort
+!macroend
+
+; Puts $PLUGINSDIR\Tavistel.scr in the place of the old one. The Screen Saver settings keep the old
+; file running ("Tavistel.scr /p") while they are open, and a running program file cannot be
+; written or deleted, only renamed: so the new file is written beside it first, a running old
+; file is moved aside (the running copy goes on from there, and Windows removes it at the next
+; restart) and the new one takes its name.
+Function InstallSaver
+  ClearErrors
+  GetTempFileName $NewSaver $SaverDir
+  ${If} ${Errors}
+    !insertmacro SaverNotReplaced
+  ${EndIf}
+  ; Copied from where the section unpacked it: a failure sets the error flag instead of asking
+  ; Abort, Retry or Ignore.
+  CopyFiles /SILENT "$PLUGINSDIR\Tavistel.scr" $NewSaver
+  ${If} ${Errors}
+    Delete $NewSaver
+    !insertmacro SaverNotReplaced
+  ${EndIf}
+
+  StrCpy $OldSaver ""
+  ${If} ${FileExists} $Saver
+    Delete $Saver
+    ${If} ${Errors}
+      ClearErrors
+      GetTempFileName $OldSaver $SaverDir
+      Delete $OldSaver
+      Rename $Saver $OldSaver
+      ${If} ${Errors}
+        Delete $NewSaver
+        !insertmacro SaverNotReplaced
+      ${EndIf}
+      ; The old file goes at the next restart; nothing else needs one.
+      Delete /REBOOTOK $OldSaver
+      SetRebootFlag false
+      DetailPrint "The running Tavistel.scr goes at the next restart of Windows."
+    ${EndIf}
+  ${EndIf}
+
+  Rename $NewSaver $Saver
+  ${If} ${Errors}
+    ${If} $OldSaver != ""
+      Rename $OldSaver $Saver
+    ${EndIf}
+    Delete $NewSaver
+    !insertmacro SaverNotReplaced
+  ${EndIf}
+  DetailPrint "Installed $Saver"
+FunctionEnd
+
 Section "Tavistel Screensaver" SecSaver
   SectionIn RO
-  SetOutPath $SaverDir
-  File "/oname=Tavistel.scr" "${SAVER}"
+  ; Unpacked under its own name where nothing else can hold it, then put in place.
+  InitPluginsDir
+  SetOverwrite try
+  File "/oname=$PLUGINSDIR\Tavistel.scr" "${SAVER}"
+  SetOverwrite on
+  Call InstallSaver
   SetOutPath $INSTDIR
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 

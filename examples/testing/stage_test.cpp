@@ -1,11 +1,9 @@
 // Testing a sprite program: the whole program runs in the test's own process on the headless
 // backend, whose clock moves only when the test lets it and whose screen the test reads.
-#include <tavistel/toolkit.h>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+#include <tavistel/toolkit.h>
 
 using namespace tav;
 

@@ -208,6 +208,40 @@ TEST(Preview, ClosingOrDestroyingTheWindowEndsTheLoop) {
     }
 }
 
+TEST(Preview, ThePreviewEndsWithinATimerPeriodOnceItsPaneIsGoneWhoeverEndedIt) {
+    struct Case {
+        const char* What;
+        bool PaneDestroysThePreview;
+    };
+    for (const Case c : {Case{"the pane's program ends, leaving the preview", false},
+                         Case{"the pane destroys the preview as it goes", true}}) {
+        SCOPED_TRACE(c.What);
+        // The end of the run is only a safety net: the pane goes at 1000 ms.
+        PreviewSystem system(EndingAfter(60000));
+        system.AddWindow({kPane, "PreviewPaneClass", "", {0, 0, 152, 112}, true, {}});
+        system.SetTimer(0, 0, 1000, [&system, c](HWND, UINT, UINT_PTR, DWORD) {
+            if (c.PaneDestroysThePreview) system.DestroyWindow(system.Made);
+            system.RemoveWindow(kPane);
+        });
+        EXPECT_EQ(RunProgram(system, {"/p", std::to_string(kPane)}), 0);
+        EXPECT_GE(system.ElapsedUs(), 1'000'000u);
+        EXPECT_LE(system.ElapsedUs(), 1'000'000u + kPreviewTimerMs * 1000u + 15'625u);
+        EXPECT_FALSE(system.Called("EndOfRun()"));
+        EXPECT_FALSE(system.IsWindow(system.Made));
+        EXPECT_TRUE(system.Called("KillTimer(" + std::to_string(system.Made) + ", 1)"));
+    }
+    // While the pane is there the preview stays, and so does the test window, which has none.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/p", std::to_string(kPane)}, {"/q"}}) {
+        SCOPED_TRACE(args.front());
+        PreviewSystem system(EndingAfter(5000));
+        system.AddWindow({kPane, "PreviewPaneClass", "", {0, 0, 152, 112}, true, {}});
+        EXPECT_EQ(RunProgram(system, args), 0);
+        EXPECT_TRUE(system.Called("EndOfRun()"));
+        EXPECT_TRUE(system.IsWindow(system.Made));
+    }
+}
+
 TEST(Preview, AltF4ClosesTheTestWindow) {
     PreviewSystem system(EndingAfter(60000));
     for (const auto& [what, key] : {std::pair{InputEvent::Kind::KeyDown, VK_MENU},

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a Windows build's installer without running it: named after the build's version and
 # machine; a Unicode NSIS installer, itself a program for that machine; the program's icon and
-# version information; and inside it this build's Tavistel.scr, byte for byte.
+# version information with a copyright line; and inside it this build's Tavistel.scr, byte for
+# byte.
 # Usage: check_installer.sh BUILD_DIR (build/win32 or build/win64, its target installer made)
 set -euo pipefail
 build=$1
@@ -32,5 +33,8 @@ icon=$here/../../resources/pictures/icon.ico
 [ "$(python3 "$here/icon_images.py" "$setup")" = "$(python3 "$here/icon_images.py" "$icon")" ] ||
     fail "its icon is not resources/pictures/icon.ico"
 wrestool -x --raw --type=16 "$setup" -o "$tmp/version.bin"
-grep -qx "$version" <<<"$(strings -e l "$tmp/version.bin")" || fail "no version $version in it"
+strings -e l "$tmp/version.bin" >"$tmp/version.txt"
+grep -qx "$version" "$tmp/version.txt" || fail "no version $version in it"
+grep -qE '^Copyright \(C\) 20[0-9]{2}(-20[0-9]{2})? Vemtra$' "$tmp/version.txt" ||
+    fail "no copyright line with its years in it"
 echo "check_installer: $setup ok"

@@ -14,6 +14,7 @@
 #include "tavistel/platform/classes/Exceptions.h"
 #include "tavistel/platform/classes/FormValue.h"
 #include "tavistel/platform/classes/Identifiers.h"
+#include "tavistel/platform/graphics/BitmapImage.h"
 #include "tavistel/toolkit/TName.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/common/ToolMain.h"
@@ -45,7 +46,7 @@ using tools::WriteFileBytes;
 
 constexpr const char* Usage =
     "usage: spritepack pack OUT [--transparent COLOUR] [NAME=]IMAGE...\n"
-    "       spritepack unpack DATA DIR [--png] [--transparent COLOUR]\n"
+    "       spritepack unpack DATA DIR [--png] [--transparent COLOUR] [--max-pixels N]\n"
     "       spritepack frames DATA\n"
     "       spritepack sequences DATA [--about TEXT]\n"
     "       spritepack compile TEXT OUT\n"
@@ -54,7 +55,10 @@ constexpr const char* Usage =
     "       spritepack --help | --version\n"
     "COLOUR is #RRGGBB or a colour name such as clBlack; IMAGE is a .bmp or .png file.\n"
     "PROPERTY is FrameList.Data (FILE from pack), SequenceList.Data (FILE from compile)\n"
-    "or Picture.Data (FILE a .bmp picture).\n";
+    "or Picture.Data (FILE a .bmp picture).\n"
+    "pack refuses a strip of more than 67108864 pixels. unpack writes at most 67108864\n"
+    "pixels of pictures in all (frames may share pixels of the strip) and refuses before\n"
+    "it writes any; --max-pixels N raises that total.\n";
 
 std::string Bytes(const TMemoryStream& Stream) {
     return std::string(Stream.Bytes().begin(), Stream.Bytes().end());
@@ -97,6 +101,22 @@ struct TArguments {
     // Exactly Count arguments besides the options, or a usage error that names them.
     void Expect(std::size_t Count, const char* What) const {
         if (Rest.size() != Count) throw EUsage{std::string("expected ") + What};
+    }
+
+    // The whole number after option Name, at least 0; Default without the option.
+    std::int64_t Count(const std::string& Name, std::int64_t Default) const {
+        auto option = Options.find(Name);
+        if (option == Options.end()) return Default;
+        const std::string& text = option->second;
+        std::size_t used = 0;
+        long long value = -1;
+        try {
+            value = std::stoll(text, &used);
+        } catch (const std::exception&) {
+        }
+        if (text.empty() || used != text.size() || value < 0 || text[0] == '+')
+            throw EUsage{Name + " takes a whole number, not " + text};
+        return value;
     }
 
     TColor Colour() const {
@@ -194,8 +214,19 @@ int Unpack(const TArguments& Args) {
     std::filesystem::path dir = Args.Rest[1];
     TColor transparent = Args.Colour();
     const char* extension = Args.Options.count("--png") ? ".png" : ".bmp";
+    const std::int64_t budget = Args.Count("--max-pixels", kMaxPicturePixels);
     TToolSprite sprite;
     ReadFramesFile(sprite, input);
+    // Frames may overlap: a small list can claim its strip many times over.
+    std::int64_t pixels = 0;
+    for (int i = 0; i < sprite.FrameList()->Count(); ++i) {
+        const TFrame& frame = *sprite.FrameList()->Frames(i);
+        pixels += std::int64_t{frame.FrameWidth()} * frame.FrameHeight();
+    }
+    if (pixels > budget)
+        throw EFileError{input, "its frames hold " + std::to_string(pixels) +
+                                    " pixels in all, more than unpack writes (" +
+                                    std::to_string(budget) + "; --max-pixels raises it)"};
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) throw EFileError{dir.string(), error.message()};
@@ -242,9 +273,9 @@ int Compile(const TArguments& Args) {
     } catch (const ETextError& e) {
         throw EFileError{Args.Rest[0], e.what()};
     }
-    TMemoryStream data;
-    sprite.Sequences().WriteData(data);
-    WriteFileBytes(Args.Rest[1], Bytes(data));
+    // Straight into the file: the Data is several times the text's size.
+    tools::WriteFileWith(Args.Rest[1],
+                         [&sprite](TStream& File) { sprite.Sequences().WriteData(File); });
     return 0;
 }
 
@@ -360,7 +391,8 @@ int Run(const std::vector<std::string>& Args) {
     if (Args.empty()) throw EUsage{};
     const std::string& command = Args[0];
     if (command == "pack") return Pack(TArguments(Args, {"--transparent"}, {}));
-    if (command == "unpack") return Unpack(TArguments(Args, {"--transparent"}, {"--png"}));
+    if (command == "unpack")
+        return Unpack(TArguments(Args, {"--transparent", "--max-pixels"}, {"--png"}));
     if (command == "frames") return Frames(TArguments(Args, {}, {}));
     if (command == "sequences") return Sequences(TArguments(Args, {"--about"}, {}));
     if (command == "compile") return Compile(TArguments(Args, {}, {}));

@@ -16,6 +16,8 @@ bool FitsInt(std::int64_t Value) {
     return Value >= std::numeric_limits<int>::min() && Value <= std::numeric_limits<int>::max();
 }
 
+constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
+
 // A stretch copy's extent beyond this draws nothing; clamping keeps the sums in range.
 constexpr std::int64_t MaxExtent = std::int64_t{1} << 30;
 
@@ -28,6 +30,27 @@ std::int64_t ScaledSize(int Size, long double Scale) {
 }
 
 } // namespace
+
+const TFrame::TDrawingCaches& TFrame::DrawingCaches() {
+    const std::uint64_t stamp = frameList_->MaskStamp();
+    if (cachesAt_ == stamp) return caches_;
+    // One pass over the rectangle: drawing it once reads as much.
+    const TBitmapImage& strip = StripBitmap().Image();
+    const TBitmapImage& mask = MaskBitmap().Image();
+    const TRect r = StripRect();
+    caches_ = {true, false};
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const std::uint32_t* pixels = strip.Pixels.data() + strip.Offset(0, y);
+        for (int x = r.Left; x < r.Right; ++x) {
+            if (!mask.Bit(x, y))
+                caches_.AnyOpaque = true;
+            else if (pixels[x] != 0)
+                caches_.Clean = false;
+        }
+    }
+    cachesAt_ = stamp;
+    return caches_;
+}
 
 void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, bool Transparent,
                     long double Scale) {
@@ -59,13 +82,18 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, b
     if (&target == &StripBitmap() || &target == &MaskBitmap() || target.Monochrome()) return false;
     TMaskedCopyJob job;
     if (!IntersectRect(job.Clip, Canvas.ClipRect(), Dest)) return true;
-    job.Background = ColorToPixel(Canvas.BackgroundColor());
-    job.Text = ColorToPixel(Canvas.TextColor());
-    job.SourceBlackUnderMask = Clean();
+    // The usual colours, white and black, need no converting.
+    const TColor background = Canvas.BackgroundColor();
+    const TColor text = Canvas.TextColor();
+    const bool usualColors = background == clWhite && text == clBlack;
+    job.Background = usualColors ? kWhitePixel : ColorToPixel(background);
+    job.Text = usualColors ? 0 : ColorToPixel(text);
+    const TDrawingCaches& caches = DrawingCaches();
+    job.SourceBlackUnderMask = caches.Clean;
     // With the usual colours, transparent pixels keep the canvas's own: a frame without an
     // opaque pixel leaves every pixel as it was.
-    const bool changesNothing = job.SourceBlackUnderMask && !anyOpaque_ &&
-                                job.Background == ColorToPixel(clWhite) && job.Text == 0;
+    const bool changesNothing =
+        caches.Clean && !caches.AnyOpaque && job.Background == kWhitePixel && job.Text == 0;
     if (!changesNothing) {
         job.Source = &StripBitmap().Image();
         job.Mask = &MaskBitmap().Image();

@@ -124,10 +124,18 @@ private:
     // Whether the raster operations can work on the frame directly: it lies inside its strips,
     // the strip holds colour pixels and the mask bits.
     bool RasterReady() const;
-    // Whether every white mask bit in the frame's rectangle lies over a black strip pixel, as
-    // the last direct mask build left them: then drawing may leave the transparent pixels
-    // alone without reading them.
-    bool Clean() const;
+    // What drawing knows of the frame's rectangle of the strips, derived from them on the
+    // first draw after a change (TFrameList::MaskChanged). Only for a RasterReady frame.
+    struct TDrawingCaches {
+        // Every white mask bit lies over a black strip pixel, as a mask build with a colour
+        // other than black leaves them: drawing may then leave the transparent pixels alone
+        // without reading them.
+        bool Clean = false;
+        // Some mask bit is black: with the usual colours, a clean frame without one changes
+        // nothing where it is drawn.
+        bool AnyOpaque = true;
+    };
+    const TDrawingCaches& DrawingCaches();
     void BuildMaskDirect(TColor Color, bool Fresh);
     void BuildMaskByRecipe(TColor Color, bool Fresh);
     void PlotExByRecipe(TCanvas& Canvas, const TRect& Dest, bool Transparent);
@@ -143,11 +151,9 @@ private:
     std::int16_t stripTop_ = -1;
     std::int16_t frameWidth_ = 0;
     std::int16_t frameHeight_ = 0;
-    // The list's cache stamp after the last direct mask build.
-    std::optional<std::uint64_t> cleanAt_;
-    // Whether that build left any opaque pixel in the frame's rectangle; while the frame is
-    // clean, a draw of a frame without one changes nothing.
-    bool anyOpaque_ = true;
+    TDrawingCaches caches_;
+    // The list's mask stamp when caches_ were derived; none before the first draw.
+    std::optional<std::uint64_t> cachesAt_;
 };
 
 // A sprite's frames: their pictures side by side in one colour strip, their masks in one monochrome
@@ -170,6 +176,8 @@ public:
     // Appends Picture to the right of the strips as a new frame named Name and builds its mask
     // for the list's transparent colour. The strip grows to the tallest frame; rows below a
     // shorter frame are white.
+    // A strip that would pass the picture budget (kMaxPicturePixels) fails with
+    // EInvalidGraphic, the list unchanged.
     TFrame* AddPicture(std::string_view Name, const TBitmap& Picture);
 
     // The colour that is transparent in every frame's picture.
@@ -210,43 +218,32 @@ public:
 private:
     friend class TFrame;
 
-    // Moves on at every change of the strips made by anything but the list and its frames. A
-    // frame stays clean only while it is unchanged: the list's own changes keep every mask bit
-    // with its strip pixel, white bits over black pixels, and tell each frame whose pixels
-    // they move.
-    std::uint64_t CacheStamp() const { return cacheStamp_; }
+    // The one place where whatever frames cache for drawing (TFrame::TDrawingCaches, and any
+    // cache added beside it) goes stale. Every change of the mask or the strip comes here: the
+    // bitmaps' change notices (any writer, the list's own builds and moves included), a new
+    // mask object, and a frame that takes a new rectangle. It moves the mask stamp on; each
+    // frame derives its caches again from the strips on its next draw, so that a change made
+    // through one frame (a mask build over a rectangle that others share) reaches all.
+    void MaskChanged() { ++maskStamp_; }
+    std::uint64_t MaskStamp() const { return maskStamp_; }
     void WatchStrip(TIOBitmap& Bitmap);
     void ReplaceMask();
     void CheckFramesInsideStrip() const;
-
-    // Marks the list's own changes of the strips while it lives.
-    class TOwnChange {
-    public:
-        explicit TOwnChange(TFrameList& List) : list_(List) { ++list_.ownChanges_; }
-        ~TOwnChange() { --list_.ownChanges_; }
-        TOwnChange(const TOwnChange&) = delete;
-        TOwnChange& operator=(const TOwnChange&) = delete;
-
-    private:
-        TFrameList& list_;
-    };
+    // Every frame's BuildMask(TransparentColor(), true) in frame order, over a strip just
+    // read, in time proportional to the strip's pixels and the frames, whatever their overlap.
+    void BuildMasksAsRead();
 
     TColor transparentColor_;
     std::unique_ptr<TIOBitmap> strip_;
     std::unique_ptr<TIOBitmap> mask_;
     bool clearing_ = false;
     bool hasFrames_ = false;
-    int ownChanges_ = 0;
-    std::uint64_t cacheStamp_ = 0;
+    std::uint64_t maskStamp_ = 0;
 };
 
 // Inline: every draw asks these.
 inline TRect TFrame::StripRect() const {
     return Rect(stripLeft_, stripTop_, stripLeft_ + frameWidth_, stripTop_ + frameHeight_);
-}
-
-inline bool TFrame::Clean() const {
-    return cleanAt_ == frameList_->CacheStamp();
 }
 
 inline bool TFrame::InsideStrips() const {

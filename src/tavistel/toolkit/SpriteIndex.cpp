@@ -42,10 +42,10 @@ TVSprite* TSpriteIndex::Sprite(int Index) const {
 }
 
 int TSpriteIndex::IndexOf(const TVSprite* Sprite) const {
-    auto found = firstSlot_.find(Sprite);
-    if (found == firstSlot_.end()) return -1;
+    const int* found = firstSlot_.Find(Sprite);
+    if (!found) return -1;
     int first = std::numeric_limits<int>::max();
-    for (int slot = found->second; slot != -1; slot = nextSame_[static_cast<std::size_t>(slot)])
+    for (int slot = *found; slot != -1; slot = nextSame_[static_cast<std::size_t>(slot)])
         first = std::min(first, rank_[static_cast<std::size_t>(slot)]);
     return first;
 }
@@ -85,9 +85,9 @@ void TSpriteIndex::Add(TVSprite* Sprite) {
     const auto s = static_cast<std::size_t>(slot);
     sprite_[s] = Sprite;
     rank_[s] = Count();
-    auto [first, added] = firstSlot_.try_emplace(Sprite, slot);
-    nextSame_[s] = added ? -1 : first->second;
-    first->second = slot;
+    auto [first, added] = firstSlot_.Insert(Sprite, slot);
+    nextSame_[s] = added ? -1 : *first;
+    *first = slot;
     order_.push_back(slot);
     ++version_;
     ReadSprite(slot);
@@ -97,11 +97,11 @@ void TSpriteIndex::Delete(int Index) {
     if (Index < 0 || Index >= Count()) throw EListError();
     const int slot = order_[static_cast<std::size_t>(Index)];
     const auto s = static_cast<std::size_t>(slot);
-    int& first = firstSlot_[sprite_[s]];
+    int& first = *firstSlot_.Find(sprite_[s]);
     int* link = &first;
     while (*link != slot) link = &nextSame_[static_cast<std::size_t>(*link)];
     *link = nextSame_[s];
-    if (first == -1) firstSlot_.erase(sprite_[s]);
+    if (first == -1) firstSlot_.Erase(sprite_[s]);
     order_.erase(order_.begin() + Index);
     for (std::size_t i = static_cast<std::size_t>(Index); i < order_.size(); ++i)
         rank_[static_cast<std::size_t>(order_[i])] = static_cast<int>(i);
@@ -122,9 +122,9 @@ void TSpriteIndex::Exchange(int Index1, int Index2) {
 }
 
 void TSpriteIndex::Moved(const TVSprite& Sprite) {
-    auto found = firstSlot_.find(&Sprite);
-    if (found == firstSlot_.end()) return;
-    for (int slot = found->second; slot != -1; slot = nextSame_[static_cast<std::size_t>(slot)])
+    const int* found = firstSlot_.Find(&Sprite);
+    if (!found) return;
+    for (int slot = *found; slot != -1; slot = nextSame_[static_cast<std::size_t>(slot)])
         ReadSprite(slot);
     ++version_;
 }

@@ -13,9 +13,9 @@
 #pragma once
 
 #include "tavistel/platform/graphics/Rect.h"
+#include "tavistel/toolkit/PointerMap.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace tav {
@@ -88,7 +88,7 @@ private:
     // sprites are asked at every lookup.
     int words_ = 0;
     std::vector<std::uint64_t> columnBits_, rowBits_, askedBits_;
-    std::unordered_map<const TVSprite*, int> firstSlot_;
+    TPointerMap firstSlot_; // each sprite's latest slot
     std::uint64_t framesStamp_;
     std::uint64_t version_ = 0;
     std::vector<std::pair<int, int>> found_;

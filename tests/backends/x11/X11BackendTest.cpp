@@ -167,7 +167,9 @@ TEST_F(X11System, AnAdoptedWindowKeepsItsOwnersNameAndInput) {
     Peer().SendButton(theirs, 1, true, {10, 10});
     Peer().SendMotion(theirs, {12, 10});
     Received.clear();
-    System().WaitMsg(200);
+    // The peer waits for the server after each event: one round trip of ours brings any that
+    // the server passed on to us.
+    System().Sync();
     TakeAll();
     for (const TMsg& msg : Received) {
         EXPECT_FALSE(msg.message >= WM_KEYDOWN && msg.message <= WM_SYSCHAR) << msg.message;

@@ -2,6 +2,7 @@
 # The 64-bit installer and its uninstaller under wine64 (on the display that DISPLAY names), both
 # silent, checked in wine's system directory and registry.
 # Usage: installer_wine.sh CASE SETUP SCR VERSION SCREEN_CHECK PICTURES PASSWORD_CPL PREVIEW_PANE
+#                          FILE_HOLDER
 #   current      /S /CURRENT puts Tavistel.scr, byte for byte the built one, into the system
 #                directory (not SysWOW64) and the uninstall entry with its values into the 64-bit
 #                registry; SCRNSAVE.EXE names the file and ScreenSaveActive is 1. The installed
@@ -9,6 +10,13 @@
 #                uninstall leaves no file, no entry, no folder and no SCRNSAVE.EXE.
 #   other-saver  with another saver current, /S and the silent uninstall leave SCRNSAVE.EXE alone
 #   other-case   SCRNSAVE.EXE names our file in capitals: the silent uninstall clears it too
+#   upgrade-running  an older Tavistel.scr runs /p in a pane, as the Screen Saver settings keep
+#                it running while they are open: /S ends with 0 and puts the built file in its
+#                place; the running copy goes on from the older file, moved aside in the system
+#                directory and named for deletion at the next restart, and ends with its pane
+#   in-use       another program holds an older Tavistel.scr open and lets nobody rename it: /S
+#                ends with 2 and changes nothing (the older file, no uninstall entry, no program
+#                folder, no file left beside it)
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -19,10 +27,12 @@ screen_check=$5
 pictures=$6
 password_cpl=$7
 preview_pane=$8
+file_holder=$9
 limit=60
 suite=installer_wine
 e2e=$(cd "$(dirname "$0")/.." && pwd)
 source "$e2e/lib/session.sh"
+source "$e2e/lib/pane.sh"
 need_display
 [ -f "$setup" ] || fail "no installer $setup"
 
@@ -32,6 +42,7 @@ desktop_key='HKCU\Control Panel\Desktop'
 windows=$(wine cmd /c echo %SystemRoot% 2>/dev/null | tr -d '\r')
 installed="$windows\\system32\\Tavistel.scr"
 installed_file=$(winepath -u "$installed")
+system_dir=$(dirname "$installed_file")
 wow64_file=$(winepath -u "$windows\\syswow64\\Tavistel.scr")
 program_folder=$(winepath -u 'C:\Program Files\Tavistel')
 other_saver="$windows\\system32\\Other.scr"
@@ -57,9 +68,17 @@ set_current_saver() {
         fail "SCRNSAVE.EXE could not be set"
 }
 
+# The files that the installer makes beside Tavistel.scr (GetTempFileName's nsXXXX.tmp).
+spare_files() { find "$system_dir" -maxdepth 1 -iname 'ns*.tmp' -printf '%f\n' | sort; }
+# An older Tavistel.scr than the built one in the system directory, kept in $work/older.scr too.
+older_saver() {
+    { cat "$scr"; printf 'an older build'; } >"$work/older.scr"
+    cp "$work/older.scr" "$installed_file"
+}
+
 # What an earlier run may have left, and what this one leaves, goes.
 clear_everything() {
-    rm -f "$installed_file" "$wow64_file"
+    rm -f "$installed_file" "$wow64_file" "$system_dir"/ns*.tmp
     rm -rf "$program_folder"
     wine reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
     wine reg delete "$desktop_key" /v SCRNSAVE.EXE /f >/dev/null 2>&1 || true
@@ -144,6 +163,47 @@ case "$case_name" in
         set_current_saver "${installed^^}"
         uninstall
         expect_no_value "$desktop_key" SCRNSAVE.EXE
+        ;;
+    upgrade-running)
+        older_saver
+        start_pane
+        wine "$installed" /p "$pane" >/dev/null 2>&1 &
+        saver_pid=$!
+        echo "no answer" >"$work/child.txt"
+        wait_until pane_holds "child 152 112 child visible disabled" ||
+            fail "the pane never held the preview: $(cat "$work/child.txt")"
+        before=$(spare_files)
+        install
+        expect_installed
+        saver_running || fail "the running preview ended with the upgrade"
+        moved=$(comm -13 <(echo "$before") <(spare_files))
+        [ -n "$moved" ] && [ "$(wc -l <<<"$moved")" = 1 ] ||
+            fail "not one file moved aside but \"$moved\""
+        cmp -s "$system_dir/$moved" "$work/older.scr" || fail "$moved is not the older file"
+        pending=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+            /v PendingFileRenameOperations 2>/dev/null | tr -d '\r') || true
+        grep -qiF "$moved" <<<"$pending" || fail "$moved is not to be deleted at the next restart"
+        end_pane gone
+        expect_saver_exit_0 "its pane went"
+        uninstall
+        ;;
+    in-use)
+        older_saver
+        coproc HOLDER { exec wine "$file_holder" "$installed" 2>/dev/null; }
+        other_pid=$HOLDER_PID
+        line=""
+        read -r -t "$limit" line <&"${HOLDER[0]}" || fail "the file holder did not start"
+        [ "${line%$'\r'}" = held ] || fail "the file holder said \"$line\""
+        before=$(spare_files)
+        status=0
+        timeout "$limit" wine "$setup" /S >/dev/null 2>&1 || status=$?
+        [ "$status" = 2 ] || fail "the installer ended with $status, not 2"
+        cmp -s "$installed_file" "$work/older.scr" || fail "$installed changed"
+        [ "$(leftovers)" = "$installed" ] || fail "the installer left $(leftovers)"
+        [ "$(spare_files)" = "$before" ] || fail "the installer left files beside $installed"
+        exec {HOLDER[1]}>&-
+        wait "$other_pid" || true
+        other_pid=""
         ;;
     *) fail "unknown case" ;;
 esac

@@ -30,12 +30,19 @@ TBitmapImage ColourPicture(int Width, int Height, const std::vector<std::uint32_
     return image;
 }
 
+// Rows all opaque, all transparent, at random, or transparent but for one opaque run, as the
+// rows of a round sprite are.
 TBitmapImage MaskPicture(int Width, int Height, TRandom& Random) {
     TBitmapImage image(Width, Height, true);
     for (int y = 0; y < Height; ++y) {
-        const int style = Random.Between(0, 2);
+        const int style = Random.Between(0, 3);
+        const int runFirst = Random.Between(0, Width - 1);
+        const int runEnd = Random.Between(runFirst + 1, Width);
         for (int x = 0; x < Width; ++x)
-            image.SetBit(x, y, style == 2 ? Random.Chance(50) : style == 1);
+            image.SetBit(x, y,
+                         style == 3   ? x < runFirst || x >= runEnd
+                         : style == 2 ? Random.Chance(50)
+                                      : style == 1);
     }
     return image;
 }

@@ -120,11 +120,14 @@ private:
 enum class TFileMode { fmOpenRead, fmCreate };
 
 // A file on disk. Opening for reading refuses a directory. Creating never writes over the
-// file itself while the bytes come: they go to a temporary file beside it, and Commit flushes,
-// closes, checks and renames that over the file in one step, so that a write that fails or is
-// given up (the stream destroyed without Commit, an exception on the way) leaves whatever was
-// there before. A target that is not a regular file (a device such as /dev/full, a pipe)
-// cannot be replaced: it is written in place, and Commit still reports every error.
+// file itself while the bytes come: they go to a new temporary file beside it (created only
+// where no file or link is yet), and Commit flushes, syncs, closes, checks and renames that
+// over the file in one step, then syncs the folder, so that a write that fails or is given up
+// (the stream destroyed without Commit, an exception on the way) leaves whatever was there
+// before. A file that the process may not write is refused, as the shell's > refuses it. A
+// target that is not a regular file (a device such as /dev/full, a FIFO, a pipe) cannot be
+// replaced: it is opened for writing only (a FIFO waits there for its reader) and written in
+// order, and Commit still reports every error, a reader that left (EPIPE) among them.
 class TFileStream : public TStream {
 public:
     // Fails with EFileStreamError naming the file when it cannot be opened or created.

@@ -1,5 +1,7 @@
 #include "tavistel/platform/graphics/PaletteLookup.h"
 
+#include "tavistel/platform/graphics/RasterLevel.h"
+
 #include <algorithm>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -24,10 +26,11 @@ void LookUpEach(const std::array<std::uint32_t, 256>& Colors, const std::uint8_t
 }
 
 #if TAVISTEL_VBMI_LOOKUP
+// Only at the AVX-512 drawing level, so that a lower level measures without it.
 bool HasVbmi() {
     static const bool has =
         __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
-    return has;
+    return has && DrawingRasterLevel() == TRasterLevel::Avx512;
 }
 
 // Sixty-four pixels a step, three instructions a pixel fewer than one at a time: each of the

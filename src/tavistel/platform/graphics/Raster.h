@@ -1,7 +1,7 @@
 // The raster engine behind every block and stretch copy: a plan that maps each destination
 // pixel to its source pixel after mirroring, scaling and clipping, and two routines that carry
 // it out — a plain reference that is obviously right and a fast one that must match it pixel
-// for pixel. TAVISTEL_REFERENCE_RASTER makes RunRaster take the reference.
+// for pixel. RunRaster takes the reference at the reference level (RasterLevel.h).
 #pragma once
 
 #include "tavistel/platform/graphics/Bitmap.h"
@@ -77,7 +77,8 @@ bool NearerToWhite(std::uint32_t Pixel);
 void ReferenceRaster(const TRasterJob& Job);
 void FastRaster(const TRasterJob& Job);
 
-// The routine that drawing uses: the fast one, or the reference in a reference build.
+// The routine that drawing uses: the reference at the reference drawing level, else the fast
+// one.
 void RunRaster(const TRasterJob& Job);
 
 } // namespace tav

@@ -2,8 +2,8 @@
 // picture of the same size, 1 for a transparent pixel): building the mask from a colour key,
 // and drawing the picture through it. Each gives what a pair of GDI copies gives, in one pass:
 // a plain reference routine that is obviously right, and fast routines for each level of the
-// processor (RasterLevel.h) that must match it pixel for pixel. RunRaster takes the best fast
-// routine, or the reference in a reference build (TAVISTEL_REFERENCE_RASTER).
+// processor (RasterLevel.h) that must match it pixel for pixel. RunRaster takes the routine of
+// the drawing level.
 #pragma once
 
 #include "tavistel/platform/graphics/BitmapImage.h"

@@ -4,6 +4,7 @@
 //   those that are the key);
 // - ClassifyIndices: the key bits of 64 palette indices;
 // - CopyOpaque: the source pixels under the opaque bits onto the destination, the others left;
+// - CopySpan: the same for one run of at least 4 opaque pixels;
 // - Combine: (d AND (bit ? Background : Text)) OR s for every pixel.
 // Each level's entry point is compiled for its instruction set and takes the walk and the
 // level's steps in whole (flatten), so that none of them is a call.
@@ -74,6 +75,21 @@ void RestoreColor(std::uint32_t* Pixels, int Count, std::uint64_t Bits, std::uin
     for (int i = 0; i < Count; ++i) Pixels[i] |= (Bits >> i) & 1 ? Restored : Text;
 }
 
+// The opaque bits of a row of a sprite's frame are often one run (a disc, a ball, a figure):
+// that run is copied with whole stores, without blending or reading the destination.
+struct TSpan {
+    int First = 0;
+    int Length = 0; // 0 when the bits are not one run
+};
+
+constexpr TSpan OneSpan(std::uint64_t Bits) {
+    if (Bits == 0) return {};
+    const int first = std::countr_zero(Bits);
+    const std::uint64_t run = Bits >> first;
+    if ((run & (run + 1)) != 0) return {};
+    return {first, std::countr_one(run)};
+}
+
 // --- Portable ------------------------------------------------------------------------------
 
 struct TPortable {
@@ -94,6 +110,10 @@ struct TPortable {
         std::uint64_t bits = 0;
         for (int i = 0; i < Count; ++i) bits |= std::uint64_t{Keys.IsKey(Indices[i])} << i;
         return bits;
+    }
+
+    static void CopySpan(std::uint32_t* Dest, const std::uint32_t* Source, int First, int Length) {
+        std::copy_n(Source + First, Length, Dest + First);
     }
 
     // Run by run of opaque bits.
@@ -187,6 +207,18 @@ struct TSse2 {
         return bits | Up(TPortable::ClassifyIndices(Indices + i, Count - i, Keys), i);
     }
 
+    // The pixels [First, First + Length), Length at least 4, with whole stores only: the
+    // last one overlaps the one before.
+    TAVISTEL_LEVEL("sse2")
+    static void CopySpan(std::uint32_t* Dest, const std::uint32_t* Source, int First, int Length) {
+        const int last = First + Length - 4;
+        for (int i = First; i < last; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + last),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + last)));
+    }
+
     TAVISTEL_LEVEL("sse2")
     static void CopyOpaque(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
                            std::uint64_t Opaque) {
@@ -278,6 +310,18 @@ struct TAvx2 {
         return bits | Up(TPortable::ClassifyIndices(Indices + i, Count - i, Keys), i);
     }
 
+    // As TSse2::CopySpan, eight pixels a store, Length at least 4.
+    TAVISTEL_LEVEL("avx2")
+    static void CopySpan(std::uint32_t* Dest, const std::uint32_t* Source, int First, int Length) {
+        if (Length < 8) return TSse2::CopySpan(Dest, Source, First, Length);
+        const int last = First + Length - 8;
+        for (int i = First; i < last; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest + last),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + last)));
+    }
+
     TAVISTEL_LEVEL("avx2")
     static void CopyOpaque(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
                            std::uint64_t Opaque) {
@@ -345,6 +389,11 @@ struct TAvx512 {
             equal |= _mm512_mask_cmpeq_epi8_mask(lanes, bytes,
                                                  _mm512_set1_epi8(static_cast<char>(Keys.Key(k))));
         return equal;
+    }
+
+    TAVISTEL_LEVEL("avx512f,avx512bw")
+    static void CopySpan(std::uint32_t* Dest, const std::uint32_t* Source, int First, int Length) {
+        CopyOpaque(Dest + First, Source + First, Length, LowBits(Length));
     }
 
     TAVISTEL_LEVEL("avx512f,avx512bw")
@@ -435,16 +484,19 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
     const bool skipTransparent = Job.SourceBlackUnderMask && background == kWhite && text == 0;
     if (skipTransparent && !mirrorX && width <= 64) {
         // A sprite's frame, the common case: one word of mask bits a row, and only the opaque
-        // pixels to copy.
+        // pixels to copy, a row's one run of them (where there is one) with whole stores.
         const std::uint64_t columns = LowBits(end) & ~LowBits(first);
         for (int row = top; row < bottom; ++row) {
             const int sourceY = areaTop + (mirrorY ? height - 1 - row : row);
             const std::uint64_t opaque =
-                ~ReadMaskBits(maskBits + sourceY * maskStride, maskStride, maskLeft) & columns;
-            if (opaque != 0)
-                Level::CopyOpaque(destFirst + (destY + row) * destStride,
-                                  sourceLeft + sourceY * sourceStride + first, end - first,
-                                  opaque >> first);
+                (~ReadMaskBits(maskBits + sourceY * maskStride, maskStride, maskLeft) & columns) >>
+                first;
+            std::uint32_t* const d = destFirst + (destY + row) * destStride;
+            const std::uint32_t* const s = sourceLeft + sourceY * sourceStride + first;
+            if (const TSpan span = OneSpan(opaque); span.Length >= 4)
+                Level::CopySpan(d, s, span.First, span.Length);
+            else if (opaque != 0)
+                Level::CopyOpaque(d, s, end - first, opaque);
         }
         return;
     }

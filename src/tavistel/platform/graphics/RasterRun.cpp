@@ -1,30 +1,30 @@
-// The routines that drawing uses: the fast ones, at the best level this processor runs, or the
-// reference routines alone in a reference build.
+// The routines that drawing uses: those of the drawing level (RasterLevel.h).
 #include "tavistel/platform/graphics/Raster.h"
 #include "tavistel/platform/graphics/RasterMask.h"
 
 namespace tav {
 
-#ifdef TAVISTEL_REFERENCE_RASTER
 void RunRaster(const TRasterJob& Job) {
-    ReferenceRaster(Job);
+    if (DrawingRasterLevel() == TRasterLevel::Reference)
+        ReferenceRaster(Job);
+    else
+        FastRaster(Job);
 }
+
 void RunRaster(const TKeyMaskJob& Job) {
-    ReferenceRaster(Job);
+    const TRasterLevel level = DrawingRasterLevel();
+    if (level == TRasterLevel::Reference)
+        ReferenceRaster(Job);
+    else
+        FastRaster(Job, level);
 }
+
 void RunRaster(const TMaskedCopyJob& Job) {
-    ReferenceRaster(Job);
+    const TRasterLevel level = DrawingRasterLevel();
+    if (level == TRasterLevel::Reference)
+        ReferenceRaster(Job);
+    else
+        FastRaster(Job, level);
 }
-#else
-void RunRaster(const TRasterJob& Job) {
-    FastRaster(Job);
-}
-void RunRaster(const TKeyMaskJob& Job) {
-    FastRaster(Job, BestRasterLevel());
-}
-void RunRaster(const TMaskedCopyJob& Job) {
-    FastRaster(Job, BestRasterLevel());
-}
-#endif
 
 } // namespace tav
