@@ -208,7 +208,7 @@ public:
     // "Data": ReadData and WriteData, always written.
     void DefineProperties(TFiler& Filer) override;
 
-    // Appends the frames of a "Data" stream, reads the strip and builds the masks. A frame
+    // Replaces the frames with those of a "Data" stream and its strip and builds the masks. A frame
     // rectangle that does not lie inside the strip fails with EFrame before any mask is built.
     void ReadData(TStream& Stream);
     // Writes the pictures as they were read: the transparent colour is put back into them for
