@@ -24,9 +24,11 @@ test_packages=(
     # End-to-end tests and screenshots; xrandr and xrdb (x11-xserver-utils) set up monitors and
     # their density, openbox is the window manager that the run mode is tried under
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick icoutils file
-    # The Linux program under the real XScreenSaver, and its Debian package (dpkg-shlibdeps
-    # works out the package's dependencies)
-    xscreensaver dpkg-dev
+    # The Linux program under the real XScreenSaver, and its Debian packages (dpkg-shlibdeps
+    # works out their dependencies, lintian checks them, man reads the tools' pages)
+    xscreensaver dpkg-dev lintian man-db
+    # Programs of their own built against the installed toolkit
+    pkg-config
     # The API reference (docs/reference)
     doxygen
     # Peers that the benchmarks measure against

@@ -130,8 +130,8 @@ start_xvfb
 "${fixed_addresses[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
     >/dev/null 2>&1 || true
 wineserver -p 2>/dev/null || true
-# The build runs the test programs under wine to list their tests.
-"${fixed_addresses[@]}" cmake --build --preset win64
+# The build runs nothing under wine: the tests are listed when CTest starts.
+cmake --build --preset win64
 cmake --build --preset win64 --target installer
 run_ctest win64 "${fixed_addresses[@]}"
 for check_script in tests/win32/check_*.sh; do

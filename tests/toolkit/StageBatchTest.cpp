@@ -191,6 +191,7 @@ TEST_F(StageBatchTest, ABatchDrawsNothingUntilItEndsAndThenShowsOneUpdate) {
     System.Presented.clear();
     const PixelBuffer& screen = System.Screen().Pixels();
     const std::uint32_t before = screen.At(FormWidth + BoxBounds.Left + 61, BoxBounds.Top + 40);
+    const std::uint64_t updates = System.Screen().Updates();
     {
         TSpriteBox::TUpdateBatch outer(*stage.Box);
         {
@@ -205,12 +206,17 @@ TEST_F(StageBatchTest, ABatchDrawsNothingUntilItEndsAndThenShowsOneUpdate) {
         EXPECT_EQ(stage.Sprites[1]->GetX(), 90);
         EXPECT_EQ(stage.Events.size(), 3u);
     }
-    ASSERT_EQ(System.Presented.size(), 1u);
+    // One update, made of the areas that the moves asked for.
+    ASSERT_EQ(System.Screen().Updates(), updates + 1);
+    EXPECT_FALSE(System.Presented.empty());
     EXPECT_EQ(LetterAt(stage.Form->Canvas(), BoxBounds.Left + 61, BoxBounds.Top + 40), 'r');
     EXPECT_EQ(LetterAt(stage.Form->Canvas(), BoxBounds.Left + 90, BoxBounds.Top + 10), 'g');
+    EXPECT_EQ(screen.At(FormWidth + BoxBounds.Left + 61, BoxBounds.Top + 40), ColorToPixel(clRed));
     // An empty batch shows nothing.
+    const std::size_t presented = System.Presented.size();
     { TSpriteBox::TUpdateBatch empty(*stage.Box); }
-    EXPECT_EQ(System.Presented.size(), 1u);
+    EXPECT_EQ(System.Presented.size(), presented);
+    EXPECT_EQ(System.Screen().Updates(), updates + 1);
 }
 
 // A sprite that leaves the box, or an unbuffered one that draws on the box's picture, changes

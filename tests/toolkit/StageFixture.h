@@ -26,9 +26,10 @@ public:
     // Each rectangle of a window's store shown on the screen, in order.
     std::vector<TRect> Presented;
 
-    void Present(HWND Window, const TRect& Rect) override {
-        Presented.push_back(Rect);
-        HeadlessBackend::Present(Window, Rect);
+    using HeadlessBackend::Present;
+    void Present(HWND Window, std::span<const TRect> Rects) override {
+        Presented.insert(Presented.end(), Rects.begin(), Rects.end());
+        HeadlessBackend::Present(Window, Rects);
     }
 };
 

@@ -104,9 +104,8 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, b
         job.MirrorY = MirrorY;
         job.Dest = &target.MutableImage();
         RunRaster(job);
-        target.Changed();
     }
-    if (Canvas.OnChange) Canvas.OnChange(job.Clip);
+    Canvas.Changed(job.Clip);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -130,6 +131,19 @@ TEST(Win32Libraries, LoadFromTheSystemDirectoryAndCallAnEntryPoint) {
     system.FreeSystemLibrary(kernel);
 
     EXPECT_EQ(system.LoadSystemLibrary(directory + "NOSUCHLIBRARY.CPL"), 0u);
+}
+
+TEST(Win32Instance, AClaimIsHeldUntilItsHolderEnds) {
+    auto first = std::make_unique<Win32Backend>();
+    EXPECT_TRUE(first->ClaimSingleInstance("TavistelTestClaim"));
+    EXPECT_TRUE(first->ClaimSingleInstance("TavistelTestClaim")); // still ours
+    {
+        Win32Backend second;
+        EXPECT_FALSE(second.ClaimSingleInstance("TavistelTestClaim"));
+    }
+    first.reset(); // the mutex goes with its last handle, as when the process ends
+    Win32Backend third;
+    EXPECT_TRUE(third.ClaimSingleInstance("TavistelTestClaim"));
 }
 
 TEST(Win32Icon, IsTheFirstGroupsImageForATrueColourScreenWithItsAlphaAndMask) {

@@ -5,7 +5,7 @@
 #                        program), ended on exit; a function `cleanup_more`, when the script
 #                        defines one, runs after them
 #   fail, need_tools, need_display, wait_until, saver_running, saver_ended,
-#   expect_saver_exit_0, screen_part_is, expect_screen_part, start_xvfb [WIDTHxHEIGHT]
+#   expect_saver_exit_0, expect_saver_ended_by SIGNAL, screen_part_is, expect_screen_part, start_xvfb [WIDTHxHEIGHT]
 # Every wait has a time-out.
 
 work=$(mktemp -d)
@@ -56,6 +56,14 @@ expect_saver_exit_0() {
     wait "$saver_pid" || status=$?
     saver_pid=""
     [ "$status" = 0 ] || fail "the program ended with exit code $status: $1"
+}
+# The program ended by signal $1 (TERM, INT), as a program that does not catch it does.
+expect_saver_ended_by() {
+    wait_until saver_ended || fail "the program did not end: SIG$1"
+    local status=0 expected=$((128 + $(kill -l "$1")))
+    wait "$saver_pid" || status=$?
+    saver_pid=""
+    [ "$status" = "$expected" ] || fail "after SIG$1 the program ended with $status, not $expected"
 }
 
 # True once the screen's WIDTHxHEIGHT+X+Y part equals picture $2; the last difference is kept.

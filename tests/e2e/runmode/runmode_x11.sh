@@ -5,7 +5,7 @@
 #            frame 0's text in the banner; a one-pixel mouse move ends it with exit code 0
 #   hidden   typing the hidden text does not end the run, and the next dissolve shows the
 #            hidden frame; a mouse move then ends it with exit code 0
-#   sigterm  SIGTERM during the run ends it cleanly, with exit code 0
+#   sigterm  SIGTERM during the run ends it cleanly, by that signal
 #   monitors, monitors-openbox
 #            a screen split by xrandr into a 1024 x 768 primary and an 800 x 600 monitor to its
 #            right, without a window manager or under openbox: the picture and frame 0 on the
@@ -88,8 +88,7 @@ case "$case_name" in
     sigterm)
         expect_banner TEKST01
         kill -TERM "$saver_pid"
-        wait_until saver_ended || fail "SIGTERM did not end the run"
-        expect_saver_exit_0 "the end of the run"
+        expect_saver_ended_by TERM
         ;;
     monitors | monitors-openbox)
         expect_banner TEKST01

@@ -133,17 +133,14 @@ int Layout(const std::string& pictures, int width, int height, const std::string
            Picture& screen) {
     const Picture background = FromBmp(pictures + "/background.bmp");
     screen = White(width, height);
-    // A screen narrower than the background shows its middle 640 x 480.
-    const int sLeft = width < 800 ? 80 : 0, sTop = width < 800 ? 60 : 0;
-    const int sRight = width < 800 ? 720 : 800, sBottom = width < 800 ? 540 : 600;
-    const int left = (width - (sRight - sLeft)) / 2, top = (height - (sBottom - sTop)) / 2;
-    const int copyWidth = std::min(width, sRight), copyHeight = std::min(height, sBottom);
-    Copy(background, sLeft, sTop, copyWidth, copyHeight, screen, left, top, false);
+    // The background centred, cut by the screen's edges; the banner centred on it.
+    const int left = (width - 800) / 2, top = (height - 600) / 2;
+    Copy(background, 0, 0, 800, 600, screen, left, top, false);
     if (frame != "none") {
         int rect[4];
         if (!FindFrame(pictures, frame, rect)) return false;
-        const int bannerLeft = left + (copyWidth - 666) / 2;
-        const int bannerTop = top + (copyHeight - 63) / 2;
+        const int bannerLeft = left + (800 - 666) / 2;
+        const int bannerTop = top + (600 - 63) / 2;
         Copy(FromBmp(pictures + "/banner-strip.bmp"), rect[0], rect[1], rect[2], rect[3], screen,
              bannerLeft + (666 - rect[2]) / 2, bannerTop + (63 - rect[3]) / 2, true);
     }

@@ -136,6 +136,39 @@ TEST_F(FormPaintTest, DrawingsUnderAnUpdateBatchReachTheScreenTogetherAtItsEnd) 
     EXPECT_EQ(System.Screen().Updates(), before + 2);
 }
 
+// A batch's update is the list of areas drawn, so that what lies between them is not copied
+// again, or their bounding rectangle when the areas cover as many pixels as it. A pixel changed
+// in the store without telling anyone shows which of the two went to the screen.
+TEST_F(FormPaintTest, ABatchShowsTheAreasDrawnOrTheirBoundsWhenTheyCoverAsMuch) {
+    struct TCase {
+        std::vector<TRect> Areas;
+        TPoint Between; // in the areas' bounding rectangle, in none of them
+        bool BoundsShown;
+    } cases[] = {
+        {{Rect(5, 5, 10, 10), Rect(30, 20, 35, 25)}, {20, 15}, false},
+        {{Rect(0, 0, 20, 20), Rect(10, 10, 30, 30)}, {25, 5}, false},
+        {{Rect(0, 0, 20, 20), Rect(10, 10, 30, 30), Rect(0, 10, 20, 30)}, {25, 5}, true},
+    };
+    for (const TCase& c : cases) {
+        TForm* form = MakeShownForm();
+        ShowAndPaint(form);
+        TCanvas& canvas = form->Canvas();
+        TBitmap& store = canvas.Target();
+        store.MutableImage().Pixels[store.Image().Offset(c.Between.X, c.Between.Y)] = kGreen;
+        const std::uint64_t before = System.Screen().Updates();
+        {
+            TForm::TUpdateBatch batch(*form);
+            canvas.Brush.Color = clRed;
+            for (const TRect& area : c.Areas) canvas.FillRect(area);
+        }
+        EXPECT_EQ(System.Screen().Updates(), before + 1);
+        for (const TRect& area : c.Areas) EXPECT_EQ(At(area.Left, area.Top), kRed);
+        EXPECT_EQ(At(c.Between.X, c.Between.Y), c.BoundsShown ? kGreen : kWhite)
+            << c.Areas.size() << " areas";
+        delete form;
+    }
+}
+
 TEST_F(FormPaintTest, PaintFillsWhatNeedsPaintAndDrawsTheControlsInOrderClippedToIt) {
     TForm* form = MakeShownForm();
     Swatch(form, Rect(10, 10, 50, 30), clRed);

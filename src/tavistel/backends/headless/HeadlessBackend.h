@@ -3,7 +3,8 @@
 // Implements: the whole seam on a virtual clock (see VirtualClock.h), a virtual screen of
 // fixed monitors (VirtualScreen.h), scripted keyboard and mouse input, other programs' windows
 // (which the program may adopt),
-// a registry and system libraries that a test fills, and a record of what the program asked
+// a registry and system libraries that a test fills, single-instance claims shared by the
+// headless backends of the process, and a record of what the program asked
 // of the system, one line per call ("SetScreenSaverRunning(1)", "ShowCursor(0)",
 // "RegOpenKey(Control Panel\desktop, read)"). Queries that change nothing (the tick count,
 // the screen size, peeking) are not recorded. The run ends when the program takes the quit
@@ -104,6 +105,8 @@ class HeadlessBackend : public QueuedBackend {
 public:
     // A backend with these monitors, clock and desktop; nothing scripted.
     explicit HeadlessBackend(HeadlessOptions options = {});
+    // Gives up the instance claims it holds, as the end of a process does.
+    ~HeadlessBackend() override;
 
     // --- What a test sets up ------------------------------------------------------------
 
@@ -195,6 +198,9 @@ public:
     int ShowCursor(bool show) override;
     void SetEmptyCursor(bool empty) override;
     void SetScreenSaverRunning(bool running) override;
+    // Headless backends of one process stand for programs of one system: a name that one of
+    // them holds is refused to the others until it is destroyed.
+    bool ClaimSingleInstance(std::string_view name) override;
     std::string SystemDirectory() override { return options_.SystemDirectory; }
     HMODULE LoadSystemLibrary(std::string_view path) override;
     EntryPoint FindEntryPoint(HMODULE library, std::string_view name) override;
@@ -214,7 +220,7 @@ protected:
     void NativeWindowChanged(const OwnWindow& window, WindowChange change) override;
     void NativeWindowDestroyed(const OwnWindow& window) override;
     void ScreenAreaUncovered(const TRect& screenRect) override;
-    void ShowPixels(const OwnWindow& window, const TRect& clientRect) override;
+    void ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) override;
     PixelPoint CursorPosition() override { return cursor_; }
 
     bool ForeignExists(HWND window) override { return FindForeignWindow(window) != nullptr; }
@@ -302,6 +308,7 @@ private:
     bool screenSaverRunning_ = false;
     IconImage icon_;
     std::vector<std::string> calls_;
+    std::vector<std::string> claims_; // instance names held
     std::vector<TMsg> postedToOthers_;
 };
 

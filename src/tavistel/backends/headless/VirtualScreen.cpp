@@ -24,12 +24,20 @@ VirtualScreen::VirtualScreen(const TRect& bounds, std::uint32_t desktopColour)
       desktopColour_(desktopColour) {}
 
 void VirtualScreen::Show(const std::vector<ScreenLayer>& frontToBack, std::size_t index,
-                         const TRect& area) {
+                         std::span<const TRect> areas) {
     if (index >= frontToBack.size()) return;
+    const PixelPoint origin = frontToBack[index].Origin;
+    bool shown = false;
+    for (const TRect& area : areas)
+        shown = ShowArea(frontToBack, index, area.Offset(origin.X, origin.Y)) || shown;
+    if (shown) ++updates_;
+}
+
+bool VirtualScreen::ShowArea(const std::vector<ScreenLayer>& frontToBack, std::size_t index,
+                             const TRect& area) {
     const ScreenLayer& layer = frontToBack[index];
     const TRect target = area.Intersect(Drawable(layer)).Intersect(bounds_);
-    if (target.Empty()) return;
-    ++updates_;
+    if (target.Empty()) return false;
     std::vector<TRect> covers;
     for (std::size_t i = 0; i < index; ++i) {
         const TRect cover = frontToBack[i].Visible.Intersect(target);
@@ -51,6 +59,7 @@ void VirtualScreen::Show(const std::vector<ScreenLayer>& frontToBack, std::size_
             if (!covered) row[x - bounds_.Left] = from[x - shift];
         }
     }
+    return true;
 }
 
 void VirtualScreen::Recompose(const std::vector<ScreenLayer>& frontToBack, const TRect& area) {

@@ -6,6 +6,7 @@
 #include "tavistel/platform/seam/Types.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tav {
@@ -37,14 +38,20 @@ public:
     // How many updates reached the screen: each Show and each Copy is one.
     std::uint64_t Updates() const { return updates_; }
 
-    // Shows `area` (screen coordinates) of layer `index` where no layer in front covers it.
-    void Show(const std::vector<ScreenLayer>& frontToBack, std::size_t index, const TRect& area);
+    // Shows `areas` (the layer's own coordinates, from its pixels' top-left corner) of layer
+    // `index` where no layer in front covers them, as one update.
+    void Show(const std::vector<ScreenLayer>& frontToBack, std::size_t index,
+              std::span<const TRect> areas);
     // Repaints `area` from the layers (the desktop where none is), as after a window left it.
     void Recompose(const std::vector<ScreenLayer>& frontToBack, const TRect& area);
     // Copies over everything, clipped to the screen.
     void Copy(const ConstPixelView& pixels, std::int32_t x, std::int32_t y);
 
 private:
+    // One area of Show, in screen coordinates; whether any pixel of it was shown.
+    bool ShowArea(const std::vector<ScreenLayer>& frontToBack, std::size_t index,
+                  const TRect& area);
+
     TRect bounds_;
     PixelBuffer pixels_;
     std::uint32_t desktopColour_;

@@ -144,11 +144,11 @@ PixelView Win32Backend::BackingStore(HWND window) {
     return own->Store.View();
 }
 
-void Win32Backend::Present(HWND window, const TRect& rect) {
+void Win32Backend::Present(HWND window, std::span<const TRect> rects) {
     Win32Window* own = Own(window);
-    if (own == nullptr) return;
+    if (own == nullptr || rects.empty()) return;
     const ::HDC dc = ::GetDC(Native(window));
-    own->Store.ShowOn(dc, rect);
+    for (const TRect& rect : rects) own->Store.ShowOn(dc, rect);
     ::ReleaseDC(Native(window), dc);
 }
 

@@ -95,8 +95,11 @@ std::uint32_t X11Backend::TimeOfDayMs() {
 }
 
 void X11Backend::PollEvents() {
-    // A signal ends the run as the quit message would.
-    if (signals_->Take()) QueuedBackend::PostQuit(0);
+    // A signal ends the run as the quit message would, and then the program (EndingSignal).
+    if (const int signal = signals_->Take()) {
+        endingSignal_ = signal;
+        QueuedBackend::PostQuit(0);
+    }
     ReadEvents();
 }
 
@@ -362,9 +365,8 @@ void X11Backend::NativeWindowDestroyed(const OwnWindow& window) {
     XFlush(x_->Dpy);
 }
 
-void X11Backend::ShowPixels(const OwnWindow& window, const TRect& clientRect) {
-    uploader_->Put(window.Handle, windowGc_, window.Store.View(), clientRect, clientRect.Left,
-                   clientRect.Top);
+void X11Backend::ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) {
+    uploader_->PutAreas(window.Handle, windowGc_, window.Store.View(), clientRects);
     XFlush(x_->Dpy);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <vector>
 
 namespace tav {
 
@@ -62,6 +63,42 @@ void ImageUploader::Put(Drawable target, GC gc, const ConstPixelView& source, co
         PutDirect(target, gc, source, clipped, x, y);
     else
         PutConverted(target, gc, source, clipped, x, y);
+}
+
+void ImageUploader::PutAreas(Drawable target, GC gc, const ConstPixelView& source,
+                             std::span<const TRect> areas) {
+    std::vector<TRect> clipped;
+    TRect bounds;
+    std::int64_t width = 0, height = 0;
+    for (const TRect& area : areas) {
+        const TRect inside = area.Intersect({0, 0, source.Width, source.Height});
+        if (inside.Empty()) continue;
+        clipped.push_back(inside);
+        bounds = bounds.Union(inside);
+        width = std::max<std::int64_t>(width, inside.Width());
+        height += inside.Height();
+    }
+    if (clipped.empty()) return;
+    const bool stacked = width * height <= std::int64_t{bounds.Width()} * bounds.Height();
+    if (!shmAvailable_ || !stacked || clipped.size() == 1 ||
+        !EnsureShared(static_cast<int>(width), static_cast<int>(height))) {
+        if (!stacked) clipped = {bounds};
+        for (const TRect& area : clipped) Put(target, gc, source, area, area.Left, area.Top);
+        return;
+    }
+    int top = 0;
+    for (const TRect& area : clipped) {
+        const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * 4;
+        for (int row = 0; row < area.Height(); ++row)
+            std::memcpy(shared_->data + std::ptrdiff_t{top + row} * shared_->bytes_per_line,
+                        source.Row(area.Top + row) + area.Left, rowBytes);
+        XShmPutImage(x_.Dpy, target, gc, shared_, 0, top, area.Left, area.Top,
+                     static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()),
+                     False);
+        top += area.Height();
+    }
+    // The segment is written again by the next call: the server must be done reading it.
+    XSync(x_.Dpy, False);
 }
 
 void ImageUploader::PutShared(Drawable target, GC gc, const ConstPixelView& source,

@@ -7,6 +7,7 @@
 
 #include <X11/extensions/XShm.h>
 #include <cstddef>
+#include <span>
 
 namespace tav {
 
@@ -21,6 +22,11 @@ public:
     bool UsesSharedMemory() const { return shmAvailable_; }
     // Shows `area` of `source` (clipped to it) with its top-left at (x, y) on `target`.
     void Put(Drawable target, GC gc, const ConstPixelView& source, const TRect& area, int x, int y);
+    // Shows `areas` of `source` (clipped to it), each at its own place on `target`, waiting for
+    // the server once: through shared memory the areas lie one below the other in the
+    // segment, or their bounding rectangle goes as one when that is smaller.
+    void PutAreas(Drawable target, GC gc, const ConstPixelView& source,
+                  std::span<const TRect> areas);
 
 private:
     void PutShared(Drawable target, GC gc, const ConstPixelView& source, const TRect& area, int x,

@@ -394,25 +394,41 @@ void TForm::StoreChanged(const TRect& Area) {
         return;
     }
     if (batchDepth_ > 0) {
-        UnionRect(batched_, batched_, Area);
+        if (IsRectEmpty(Area)) return;
+        if (batched_.empty() || batched_.back().Intersect(Area) != Area) batched_.push_back(Area);
         return;
     }
+    ShowChanged(std::span(&Area, 1));
+}
+
+void TForm::ShowChanged(std::span<const TRect> Areas) {
     if (handle_ == 0) return;
     BindStore(); // drawn on a canvas fetched before the window was there
     Backend& system = System();
-    TRect shown;
-    if (store_.Borrowed())
-        IntersectRect(shown, Area, Rect(0, 0, store_.Width(), store_.Height()));
-    else
-        shown = CopyStore(system.BackingStore(handle_), Area);
-    if (!IsRectEmpty(shown)) system.Present(handle_, shown);
+    TRect bounds;
+    std::int64_t pixels = 0;
+    for (const TRect& area : Areas) {
+        bounds = bounds.Union(area);
+        pixels += std::int64_t{area.Width()} * area.Height();
+    }
+    const bool asOne = pixels >= std::int64_t{bounds.Width()} * bounds.Height();
+    std::vector<TRect> shown;
+    for (const TRect& area : asOne ? std::span<const TRect>(&bounds, 1) : Areas) {
+        TRect part;
+        if (store_.Borrowed())
+            IntersectRect(part, area, Rect(0, 0, store_.Width(), store_.Height()));
+        else
+            part = CopyStore(system.BackingStore(handle_), area);
+        if (!IsRectEmpty(part)) shown.push_back(part);
+    }
+    if (!shown.empty()) system.Present(handle_, shown);
 }
 
 TForm::TUpdateBatch::~TUpdateBatch() {
     if (--form_.batchDepth_ > 0) return;
-    const TRect area = form_.batched_;
-    form_.batched_ = TRect{};
-    if (!IsRectEmpty(area)) form_.StoreChanged(area);
+    std::vector<TRect> areas;
+    areas.swap(form_.batched_);
+    if (!areas.empty()) form_.ShowChanged(areas);
 }
 
 TRect TForm::CopyStore(const PixelView& Target, const TRect& Area) const {

@@ -28,8 +28,10 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace tav {
 
@@ -181,8 +183,9 @@ public:
     TCanvas& Canvas();
 
     // While one lives, what is drawn on the canvas outside painting reaches the window as one
-    // update, the union of it all, when the outermost one ends: a drawing made of many copies
-    // is shown once, not once a copy.
+    // update when the outermost one ends: a drawing made of many copies is shown once, not
+    // once a copy. The update is the list of areas drawn, or their bounding rectangle where
+    // they cover as many pixels as it.
     class TUpdateBatch {
     public:
         // Starts a batch on Form: what is drawn outside painting waits for the outermost batch's
@@ -242,6 +245,8 @@ private:
     void SyncBoundsFromWindow();
     LRESULT WindowProcedure(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     void StoreChanged(const TRect& Area);
+    // Shows Areas of the store in the window as one update.
+    void ShowChanged(std::span<const TRect> Areas);
     // Makes store_ draw on the window's backing store as it is now (the backend may have
     // made a new one since), after handing it what was drawn on store_ before; or on pixels of
     // its own, when the store is not the client area in one block.
@@ -283,7 +288,9 @@ private:
     bool painting_ = false;
     TRect painted_; // what a paint under way has changed
     int batchDepth_ = 0;
-    TRect batched_;               // what was drawn under the update batches alive
+    // What was drawn under the update batches alive: each area once, unless it lies inside
+    // the one before (a sprite drawn over the background just copied).
+    std::vector<TRect> batched_;
     bool eraseRequested_ = false; // the usual handling of WM_ERASEBKGND ran
     std::map<UINT, TMessageHandler> handlers_;
     bool destroyed_ = false; // BeforeDestruction ran

@@ -1,5 +1,6 @@
 // TImage: a control that shows a picture, at its top-left corner, centred or stretched over
-// the control; a scaled image shows its picture scaled with it (ScaleBy), each pixel a block. Its
+// the control; a scaled image shows its picture scaled with it (ScaleBy), each pixel a block at
+// a whole factor and stretched smoothly at any other. Its
 // paint handler draws on the parent form's canvas; a descendant may override it and call this one.
 // Every change of the picture repaints the image.
 #pragma once

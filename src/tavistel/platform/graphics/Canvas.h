@@ -68,6 +68,12 @@ public:
     void Draw(int X, int Y, TBitmap& Picture);
     // Picture stretched onto Dest with CopyMode.
     void StretchDraw(const TRect& Dest, TBitmap& Picture);
+    // The whole of Picture stretched onto Dest smoothly, each pixel blended from the four
+    // source pixels nearest to the point its centre maps to: for enlargements by factors that
+    // are not whole numbers, where blocks would come out uneven. Only the pixels inside the
+    // surface and the clip region are worked out, each as in the whole stretch. A monochrome
+    // picture or canvas is stretched as StretchDraw does.
+    void SmoothStretchDraw(const TRect& Dest, TBitmap& Picture);
 
     // One pixel; outside the surface or the clip region, reading gives clNone and writing does
     // nothing. Monochrome pictures read clBlack or clWhite and take the nearer of the two.
@@ -76,12 +82,11 @@ public:
 
     // Told the clipped rectangle that each drawing call changed, before the bitmap's OnChange.
     std::function<void(const TRect&)> OnChange;
-
-private:
-    friend void StretchBlt(TCanvas&, int, int, int, int, const TCanvas*, int, int, int, int,
-                           TCopyMode);
+    // The one way a change of the target's pixels is told: OnChange, then the bitmap's own.
+    // Raster operations that write the target's pixels past the canvas call it too.
     void Changed(const TRect& Area);
 
+private:
     TBitmap& target_;
     TCopyMode copyMode_ = SRCCOPY;
     TColor backgroundColor_ = clWhite;

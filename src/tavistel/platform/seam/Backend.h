@@ -51,6 +51,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,12 +117,15 @@ public:
     // WM_CLOSE, WM_SYSKEYDOWN for F4 with Alt held posts WM_SYSCOMMAND with SC_CLOSE to the
     // top-level window; everything else answers 0.
     virtual LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    // The window's backing store, its rows next to each other (Stride is Width) so that a form
-    // draws on it as on a bitmap; valid until the window is resized or destroyed. A store made
-    // anew keeps the top-left pixels of the old one.
+    // The window's backing store, its rows Stride pixels apart: DrawingStride(Width) (RowStride.h)
+    // on every backend, so that a form draws sprites on it as on a bitmap of its own. Valid
+    // until the window is resized or destroyed. A store made anew keeps the top-left pixels of
+    // the old one.
     virtual PixelView BackingStore(HWND window) = 0;
-    // Shows `rect` of the backing store (client coordinates) on the screen in one update.
-    virtual void Present(HWND window, const TRect& rect) = 0;
+    // Shows `rects` of the backing store (client coordinates) on the screen in one update, with
+    // one round trip to the window system at most.
+    virtual void Present(HWND window, std::span<const TRect> rects) = 0;
+    void Present(HWND window, const TRect& rect) { Present(window, std::span(&rect, 1)); }
     // Moves and resizes; a child's bounds are relative to its parent's client area.
     virtual bool SetWindowBounds(HWND window, const TRect& bounds) = 0;
     // Puts the window above all windows that are not top-most, or takes it out of that layer.
@@ -160,6 +164,9 @@ public:
     virtual DWORD GetTickCount() = 0;
     // Milliseconds since local midnight; what the random generator is seeded from.
     virtual std::uint32_t TimeOfDayMs() = 0;
+    // The signal (SIGTERM, SIGINT) that ended the run, which then ends the program too, once
+    // the backend has gone: 0 when none did, and where the system has no signals.
+    virtual int EndingSignal() const { return 0; }
 
     // --- Screen and cursor ----------------------------------------------------------------
 
@@ -208,8 +215,13 @@ public:
 
     // --- System services ------------------------------------------------------------------
     // What only some systems have. A backend overrides what its system has; the rest is not
-    // there: the flag changes nothing, the system directory is empty, no library loads, no
-    // registry key opens and the system has no icon for the program.
+    // there: the flag changes nothing, every instance claim succeeds, the system directory is
+    // empty, no library loads, no registry key opens and the system has no icon for the program.
+
+    // Claims the one instance named `name` for this process, in one step that no other process
+    // can split: true when this process holds it (from now until it ends; the system gives it
+    // up when the process ends, also when it dies), false when another process holds it.
+    virtual bool ClaimSingleInstance(std::string_view /*name*/) { return true; }
 
     // The system's screensaver-running flag (SPI_SETSCREENSAVERRUNNING).
     virtual void SetScreenSaverRunning(bool /*running*/) {}

@@ -292,11 +292,15 @@ PixelView QueuedBackend::BackingStore(HWND handle) {
     return window == nullptr ? PixelView{} : window->Store.View();
 }
 
-void QueuedBackend::Present(HWND handle, const TRect& rect) {
+void QueuedBackend::Present(HWND handle, std::span<const TRect> rects) {
     const OwnWindow* window = windows_.Find(handle);
     if (window == nullptr || !windows_.Shown(*window)) return;
-    const TRect area = rect.Intersect({0, 0, window->Store.Width(), window->Store.Height()});
-    if (!area.Empty()) ShowPixels(*window, area);
+    const TRect client{0, 0, window->Store.Width(), window->Store.Height()};
+    std::vector<TRect> areas;
+    areas.reserve(rects.size());
+    for (const TRect& rect : rects)
+        if (const TRect area = rect.Intersect(client); !area.Empty()) areas.push_back(area);
+    if (!areas.empty()) ShowPixels(*window, areas);
 }
 
 bool QueuedBackend::SetWindowBounds(HWND handle, const TRect& bounds) {

@@ -38,7 +38,8 @@ public:
     void EndPaint(HWND window, const PaintInfo& paint) override;
     LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     PixelView BackingStore(HWND window) override;
-    void Present(HWND window, const TRect& rect) override;
+    using Backend::Present;
+    void Present(HWND window, std::span<const TRect> rects) override;
     bool SetWindowBounds(HWND window, const TRect& bounds) override;
     bool SetTopMost(HWND window, bool topMost) override;
     bool SetWindowCaption(HWND window, std::string_view caption) override;
@@ -76,8 +77,9 @@ protected:
     virtual void NativeWindowDestroyed(const OwnWindow& window) = 0;
     // A window no longer covers this part of the screen (hidden, moved or destroyed).
     virtual void ScreenAreaUncovered(const TRect& screenRect) = 0;
-    // Shows `clientRect` (already clipped to the client area) of the window's backing store.
-    virtual void ShowPixels(const OwnWindow& window, const TRect& clientRect) = 0;
+    // Shows `clientRects` (already clipped to the client area, none empty) of the window's
+    // backing store as one update.
+    virtual void ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) = 0;
     // Where the mouse is, in screen coordinates.
     virtual PixelPoint CursorPosition() = 0;
 
