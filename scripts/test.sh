@@ -88,14 +88,11 @@ check "API reference" cmake --build --preset linux --target docs
 installed="$PWD/build/linux-installed"
 rm -rf "$installed"
 cmake --install build/linux --prefix "$installed" --component Development >/dev/null
-if [ -n "$(find "$installed" -name TavistelConfig.cmake 2>/dev/null)" ]; then
-    for example in examples/*/; do
-        name=$(basename "$example")
-        check "example $name" bash tests/examples/check_example.sh "$installed" build/examples "$name"
-    done
-else
-    echo "examples skipped: the build installs no CMake package yet"
-fi
+check "API reference installed" test -s "$installed/share/doc/libtavistel-dev/html/index.html"
+for example in examples/*/; do
+    name=$(basename "$example")
+    check "example $name" bash tests/examples/check_example.sh "$installed" build/examples "$name"
+done
 
 step "Sanitizer build and tests"
 cmake --preset sanitize "${werror[@]}"

@@ -125,6 +125,7 @@ public:
     // Shows `rects` of the backing store (client coordinates) on the screen in one update, with
     // one round trip to the window system at most.
     virtual void Present(HWND window, std::span<const TRect> rects) = 0;
+    // The same for one rectangle.
     void Present(HWND window, const TRect& rect) { Present(window, std::span(&rect, 1)); }
     // Moves and resizes; a child's bounds are relative to its parent's client area.
     virtual bool SetWindowBounds(HWND window, const TRect& bounds) = 0;
