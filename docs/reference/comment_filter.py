@@ -125,6 +125,12 @@ class Scopes:
         self.statement += " "
 
 
+def open_group(line):
+    """The line with a member group opened before its text, after its indentation."""
+    text = line.lstrip()
+    return line[: len(line) - len(text)] + "/** @{ */ " + text
+
+
 def run_kind(line):
     """What makes declarations one run under one comment: constants of one type, or aliases."""
     code = split_code_comment(line)[0].strip()
@@ -203,7 +209,7 @@ def filter_header(lines, path):
                 documented[i] = block[0]
                 last = uniform_run_end(lines, i) if scopes.documentable() else i
                 if last > i:
-                    out[block[0]] = "/** @{ */ " + out[block[0]]
+                    out[block[0]] = open_group(out[block[0]])
                     out[last] += " /** @} */"
             last_doc_name = None
             continue
@@ -216,7 +222,7 @@ def filter_header(lines, path):
                 # X() and SetX() side by side: one member group, whose documentation (the
                 # comment above the first) Doxygen gives to both.
                 start = documented[i - 1]
-                out[start] = "/** @{ */ " + out[start]
+                out[start] = open_group(out[start])
                 out[i] = lines[i] + " /** @} */"
                 last_doc_name = None
             elif comment is not None and at_scope and ends_member(code, scopes.in_enum()):
