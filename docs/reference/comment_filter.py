@@ -36,8 +36,9 @@ PAIRS = (("Read", "Write"), ("Load", "Save"), ("Get", "Set", ""))
 ESCAPED = re.compile(r"([\\@<>&#%$])")
 
 
-def split_code_comment(line):
-    """The code of a line and its // comment (None without one), strings skipped."""
+def code_positions(line):
+    """The positions of the line's characters that are code: outside string and character
+    literals (a digit separator, 1'000, starts none)."""
     i, quote = 0, None
     while i < len(line):
         c = line[i]
@@ -46,15 +47,18 @@ def split_code_comment(line):
                 i += 1
             elif c == quote:
                 quote = None
-        elif c in "\"'":
-            # A digit separator (1'000) is no character literal.
-            if c == "'" and i > 0 and line[i - 1].isalnum() and i + 1 < len(line) and line[i + 1].isalnum():
-                pass
-            else:
-                quote = c
-        elif line.startswith("//", i):
-            return line[:i], line[i:]
+        elif c == '"' or (c == "'" and not (i > 0 and line[i - 1].isalnum())):
+            quote = c
+        else:
+            yield i
         i += 1
+
+
+def split_code_comment(line):
+    """The code of a line and its // comment (None without one)."""
+    for i in code_positions(line):
+        if line.startswith("//", i):
+            return line[:i], line[i:]
     return line, None
 
 
@@ -96,20 +100,9 @@ class Scopes:
         return bool(self.stack) and self.stack[-1] == "enum"
 
     def feed(self, code):
-        quote = None
-        i = 0
-        while i < len(code):
+        for i in code_positions(code):
             c = code[i]
-            if quote:
-                if c == "\\":
-                    i += 1
-                elif c == quote:
-                    quote = None
-            elif c == '"':
-                quote = c
-            elif c == "'" and not (i > 0 and code[i - 1].isalnum()):
-                quote = c
-            elif c == "{":
+            if c == "{":
                 head = SCOPE_HEAD.search(self.statement)
                 self.stack.append(head.group(1) if head and "(" not in self.statement else None)
                 self.statement = ""
@@ -121,7 +114,6 @@ class Scopes:
                 self.statement = ""
             else:
                 self.statement += c
-            i += 1
         self.statement += " "
 
 
