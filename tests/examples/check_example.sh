@@ -11,11 +11,14 @@
 # (docs/pictures/).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-prefix=$(realpath "$1") work=$(realpath "$2") name=$3
+prefix=$(realpath "$1") work=$(realpath -m "$2") name=$3
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$work/$name"
 shot="$work/$name.ppm"
 
+# Configured afresh: a cache would keep the package found before.
+rm -rf "$build"
+mkdir -p "$work"
 cmake -S "$root/examples/$name" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$work/$name.configure.log"
 cmake --build "$build" >"$work/$name.build.log"

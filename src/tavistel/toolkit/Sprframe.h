@@ -77,19 +77,27 @@ public:
     virtual void PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, bool Transparent,
                         long double Scale);
 
+    // The name that steps and IndexOfName find the frame by.
     const std::string& Name() const { return name_; }
     // Keeps the first 80 characters.
     void SetName(std::string_view Value);
+    // The list whose strips hold the frame's pixels.
     TFrameList* FrameList() const { return frameList_; }
+    // The frame's left edge in its list's strips.
     int StripLeft() const { return stripLeft_; }
+    // The frame's top edge in its list's strips.
     int StripTop() const { return stripTop_; }
+    // The frame's width in pixels.
     int FrameWidth() const { return frameWidth_; }
+    // The frame's height in pixels.
     int FrameHeight() const { return frameHeight_; }
     TRect StripRect() const;
 
+    // The list's colour strip, which holds the frame's picture.
     TIOBitmap& StripBitmap() const;
     // Fetch it afresh after BuildMask, which replaces the mask bitmap object.
     TIOBitmap& MaskBitmap() const;
+    // The canvas of the list's colour strip.
     TCanvas& StripCanvas() const;
 
     // Rebuilds the mask inside the frame's rectangle for transparent colour Color: white where
@@ -149,8 +157,11 @@ private:
     std::optional<std::uint64_t> cachesAt_;
 };
 
+// A sprite's frames: their pictures side by side in one colour strip, their masks in one monochrome
+// strip of the same size, all for one transparent colour. It owns its frames.
 class TFrameList : public TPersistentList {
 public:
+    // An empty list whose masks are built for TransparentColor.
     explicit TFrameList(TColor TransparentColor);
     ~TFrameList() override;
 
@@ -186,15 +197,22 @@ public:
     // whose opaque pixels take every colour.
     int AddSheet(std::string_view Name, const TBitmap& Sheet, int CellWidth, int CellHeight);
 
+    // The colour that is transparent in every frame's picture.
     TColor TransparentColor() const { return transparentColor_; }
     // Rebuilds every frame's mask for Color, even when Color is the current colour.
     void SetTransparentColor(TColor Color);
+    // The width of the widest frame and the height of the tallest; 0 and 0 without frames.
     void GetMaxSize(int& MaxWidth, int& MaxHeight) const;
 
+    // The colour strip of all the frames' pictures.
     TIOBitmap& Strip() const { return *strip_; }
+    // The monochrome strip of all the frames' masks: 1 (white) transparent, 0 opaque.
     TIOBitmap& Mask() const { return *mask_; }
+    // The colour strip's canvas.
     TCanvas& StripCanvas() const { return strip_->Canvas(); }
+    // Clear is destroying the frames.
     bool Clearing() const { return clearing_; }
+    // A frame was read or added since the list was last cleared.
     bool HasFrames() const { return hasFrames_; }
 
     // Called by a dying frame: moves everything right of the frame's rectangle to the left by
@@ -207,7 +225,7 @@ public:
     // "Data": ReadData and WriteData, always written.
     void DefineProperties(TFiler& Filer) override;
 
-    // Appends the frames of a "Data" stream, reads the strip and builds the masks. A frame
+    // Replaces the frames with those of a "Data" stream and its strip and builds the masks. A frame
     // rectangle that does not lie inside the strip fails with EFrame before any mask is built.
     void ReadData(TStream& Stream);
     // Writes the pictures as they were read: the transparent colour is put back into them for

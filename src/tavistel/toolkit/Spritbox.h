@@ -38,14 +38,19 @@ public:
     // Enabled, XDis, YDis, ZDis, DiaF, always stored.
     const TPropList& PublishedProperties() const override;
 
+    // Whether the box projects its sprites; off by default.
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool Value) { enabled_ = Value; }
+    // The vanishing point's X, in box coordinates.
     int XDis() const { return xDis_; }
     void SetXDis(int Value) { xDis_ = Value; }
+    // The vanishing point's Y, in box coordinates.
     int YDis() const { return yDis_; }
     void SetYDis(int Value) { yDis_ = Value; }
+    // The depth offset: the scale at depth Z is DiaF / (ZDis + Z).
     int ZDis() const { return zDis_; }
     void SetZDis(int Value) { zDis_ = Value; }
+    // The factor of the scale: DiaF / (ZDis + Z) at depth Z.
     int DiaF() const { return diaF_; }
     void SetDiaF(int Value) { diaF_ = Value; }
 
@@ -74,11 +79,14 @@ public:
     // The image's properties, then ThreeD.
     const TPropList& PublishedProperties() const override;
 
+    // The perspective settings (the box keeps them); changing them repaints nothing: Invalidate the
+    // box after.
     TThreeD& ThreeD() const { return *threeD_; }
     // The box holds Value from now on and frees the settings that it held.
     void SetThreeD(std::unique_ptr<TThreeD> Value);
 
     // --- The sprites in depth order ---------------------------------------------------------
+    // The number of attached sprites, visible or not.
     int SpriteCount() const { return sprites_.Count(); }
     // 0 holds the largest Z; "List index out of bounds" outside 0 .. SpriteCount - 1.
     TVSprite* Sprites(int Index) const { return sprites_.Sprite(Index); }
@@ -135,6 +143,7 @@ public:
     // Where the box composes more than was asked for, it shows what the next paint would.
     class TUpdateBatch {
     public:
+        // Gathers Box's redraw requests until the outermost batch of the box ends.
         explicit TUpdateBatch(TSpriteBox& Box)
             : box_(Box), exceptions_(std::uncaught_exceptions()) {
             ++box_.batchDepth_;

@@ -16,6 +16,7 @@ namespace tav {
 // Makes an empty graphic of one class; pictures hold and read the classes registered with
 // RegisterGraphicClass, and TBitmap.
 using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
+// Makes graphics of ClassName readable by pictures.
 void RegisterGraphicClass(std::string_view ClassName, TGraphicFactory Factory);
 
 class TPicture : public TPersistent {
@@ -42,7 +43,9 @@ public:
     // be read leaves the picture as it was.
     void LoadFromFile(const std::string& FileName);
 
+    // The graphic's width; 0 for an empty picture.
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
+    // The graphic's height; 0 for an empty picture.
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
     // Called after every change of the picture, its graphic's changes included.
