@@ -81,7 +81,12 @@ game-loop)
     [ "$lit" -gt 12000 ] && [ "$lit" -le 18000 ] || fail "$lit pixels off the background"
     ;;
 hits)
-    run 320x160 4000 '1000 move 48 60; 1000 click left; 1500 move 160 20; 1500 click left'
+    # At 420 ms the ball has rolled ten steps, to x = 180: a click on its transparent corner
+    # finds the lawn, one on its middle the ball.
+    run 320x160 4000 '420 move 181 69; 420 click left; 425 move 192 80; 425 click left;
+                      1000 move 48 60; 1000 click left; 1500 move 160 20; 1500 click left'
+    says "click at (181, 69): the lawn"
+    says "click at (192, 80): Ball"
     says "click at (48, 60): LeftPost"
     says "click at (160, 20): the lawn"
     says "hit: Ball touched RightPost at x = 244"
