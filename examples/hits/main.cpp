@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         // The stage's mouse events come in its own coordinates, which SpriteAt takes: the
         // front-most sprite that shows a pixel of its own there, by its frame's mask.
         stage->OnMouseDown = [stage](TObject*, TMouseButton, TShiftState, int X, int Y) {
-            auto* under = dynamic_cast<TSprite*>(stage->SpriteAt(X, Y));
+            TVSprite* under = stage->SpriteAt(X, Y);
             std::printf("click at (%d, %d): %s\n", X, Y,
                         under ? under->Name().c_str() : "the lawn");
         };
