@@ -38,7 +38,6 @@ public:
     // Showing, enabled (with every parent) and inside a form.
     bool CanFocus() const;
     bool Focused() const;
-    void SetFocus();
     // The next child after Current in tab order (from the start when Current is null),
     // searching into children, wrapping around; only tab stops when CheckTabStop.
     TWinControl* FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const;

@@ -27,8 +27,6 @@ public:
     virtual void SaveToStream(TStream& Stream) const = 0;
 
     void LoadFromFile(const std::string& FileName);
-    // Writes the whole file or, failing with EStreamError, leaves what was there.
-    void SaveToFile(const std::string& FileName) const;
 
     // Called after every change of the picture; drawing code that writes pixels directly calls
     // Changed itself.
