@@ -43,8 +43,6 @@ public:
     // their bytes in memory, so that large readers need not copy them; nullptr (the position
     // unchanged) for other streams and when fewer bytes remain. Valid until the stream changes.
     virtual const std::uint8_t* ReadInPlace(std::int64_t count);
-    // Copies `count` bytes from `source` (its whole content from the start when count is 0).
-    std::int64_t CopyFrom(TStream& source, std::int64_t count);
 
     // Little-endian integers, as every stored format of the system uses.
     template <typename T>

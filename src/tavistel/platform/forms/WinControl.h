@@ -43,8 +43,6 @@ public:
     bool CanFocus() const;
     // Whether the control has the keyboard focus.
     bool Focused() const;
-    // Gives the control the keyboard focus, when it can take it.
-    void SetFocus();
     // The next child after Current in tab order (from the start when Current is null),
     // searching into children, wrapping around; only tab stops when CheckTabStop.
     TWinControl* FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const;

@@ -15,12 +15,6 @@ void TGraphic::LoadFromFile(const std::string& FileName) {
     }
 }
 
-void TGraphic::SaveToFile(const std::string& FileName) const {
-    TFileStream stream(FileName, TFileMode::fmCreate);
-    SaveToStream(stream);
-    stream.Commit();
-}
-
 void TGraphic::Changed() {
     if (OnChange) OnChange(*this);
 }

@@ -39,8 +39,6 @@ public:
     // for a file cut short) naming the file first ("background.jpg: neither a BMP nor a PNG
     // picture").
     void LoadFromFile(const std::string& FileName);
-    // Writes the whole file or, failing with EStreamError, leaves what was there.
-    void SaveToFile(const std::string& FileName) const;
 
     // Called after every change of the picture; drawing code that writes pixels directly calls
     // Changed itself.
