@@ -339,30 +339,12 @@ void TfrmScreensaver::ShowBanner() {
     std::int32_t left = layoutArea_.Left + bannerRect_.Left;
     std::int32_t top = layoutArea_.Top + bannerRect_.Top;
     if (!scale_.Whole()) {
-        // Stretched as the stage shows the picture, with the pixels around it that blend with
-        // the banner's edges.
-        BitBlt(composedPicture_->Canvas(), bannerRect_.Left, bannerRect_.Top, BannerWidth,
-               BannerHeight, &shownBanner_->Canvas(), source.Left, source.Top, SRCCOPY);
-        const TRect picture = ScaledPictureRect();
-        const auto scaled = [this](std::int32_t length) { return scale_.ToMonitor(length); };
-        const TRect reach =
-            Rect(scaled(bannerRect_.Left - 1), scaled(bannerRect_.Top - 1),
-                 scaled(bannerRect_.Right + 1) + 1, scaled(bannerRect_.Bottom + 1) + 1);
-        TRect part;
-        if (!IntersectRect(part,
-                           Rect(reach.Left + picture.Left, reach.Top + picture.Top,
-                                reach.Right + picture.Left, reach.Bottom + picture.Top),
-                           picture))
-            return;
-        scaledBanner_->SetSize(RectWidth(part), RectHeight(part));
-        scaledBanner_->Canvas().SmoothStretchDraw(
-            Rect(picture.Left - part.Left, picture.Top - part.Top, picture.Right - part.Left,
-                 picture.Bottom - part.Top),
-            *composedPicture_);
+        const std::optional<TRect> part = StretchBannerSmoothly();
+        if (!part) return;
         banner = scaledBanner_.get();
-        source = Rect(0, 0, RectWidth(part), RectHeight(part));
-        left = part.Left;
-        top = part.Top;
+        source = Rect(0, 0, RectWidth(*part), RectHeight(*part));
+        left = part->Left;
+        top = part->Top;
     } else if (scale_.Times() > 1) {
         // Blown up as the stage shows the picture: each pixel a block.
         const std::int32_t width = scale_.ToMonitor(RectWidth(source));
@@ -384,6 +366,24 @@ void TfrmScreensaver::ShowBanner() {
         RectWidth(shown), RectHeight(shown), static_cast<std::int32_t>(banner->PixelStride()));
     const TPoint origin = ClientOrigin();
     System().CopyToScreen(pixels, origin.X + shown.Left, origin.Y + shown.Top);
+}
+
+std::optional<TRect> TfrmScreensaver::StretchBannerSmoothly() {
+    BitBlt(composedPicture_->Canvas(), bannerRect_.Left, bannerRect_.Top, BannerWidth, BannerHeight,
+           &shownBanner_->Canvas(), bannerSource_.Left, bannerSource_.Top, SRCCOPY);
+    // The banner and the ring of pixels around it that blend with its edges.
+    const TRect picture = ScaledPictureRect();
+    const auto scaled = [this](std::int32_t length) { return scale_.ToMonitor(length); };
+    const TRect reach =
+        Rect(picture.Left + scaled(bannerRect_.Left - 1), picture.Top + scaled(bannerRect_.Top - 1),
+             picture.Left + scaled(bannerRect_.Right + 1) + 1,
+             picture.Top + scaled(bannerRect_.Bottom + 1) + 1);
+    TRect part;
+    if (!IntersectRect(part, reach, picture)) return std::nullopt;
+    scaledBanner_->SetSize(RectWidth(part), RectHeight(part));
+    scaledBanner_->Canvas().SmoothStretchDraw(picture.Offset(-part.Left, -part.Top),
+                                              *composedPicture_);
+    return part;
 }
 
 void TfrmScreensaver::DrawFrameRate(const std::string& Text) {

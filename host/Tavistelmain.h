@@ -131,6 +131,10 @@ private:
     void RevealColumn(std::int32_t X);
     void ClearColumns();
     void ShowBanner();
+    // At a scale between whole numbers: the shown banner put into the picture, and the part of
+    // the stretched picture that it changes stretched into scaledBanner_; that part's place in
+    // the client, none when it lies outside the picture.
+    std::optional<TRect> StretchBannerSmoothly();
     void DrawFrameRate(const std::string& Text);
     // The client's top-left corner on the screen: the form has no frame.
     TPoint ClientOrigin() const { return {Left(), Top()}; }
