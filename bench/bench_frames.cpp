@@ -1,7 +1,8 @@
 // Frame speed, each beside SDL2 doing the same job in the same run: drawing a banner frame
 // transparent and unscaled onto a 1024 x 768 screen (SDL: a colour-keyed blit, RLE-accelerated
 // for the banner frames, plain for a noise-like frame), reading the stored frame list with
-// its masks (SDL: decoding the strip BMP and converting it to 32 bits), and changing the
+// its masks (SDL: decoding the strip BMP and converting it to 32 bits), reading a list of a
+// thousand frames over one strip (beside one frame over it), and changing the
 // transparent colour of the stored list. After the run a table gives every ratio with its
 // target, from CPU times. Each runs at every raster level this processor has, or at the one
 // TAVISTEL_RASTER names.
@@ -13,6 +14,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -189,6 +191,49 @@ void BM_SdlDecodeStrip(benchmark::State& State) {
     }
 }
 
+// N frames that all cover one 1024 x 1024 strip of two colours (a list may place its frames
+// anywhere in the strip), as stored: the count, the 90-byte records, the strip's Data. A list
+// of one frame over the same strip is the peer: reading costs the strip's pixels plus the
+// records, however many frames share them.
+Bytes OverlappingList(int Frames) {
+    constexpr int kSide = 1024;
+    TIOBitmap strip;
+    strip.SetSize(kSide, kSide);
+    TBitmapImage& image = strip.MutableImage();
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            image.Pixels[image.Offset(x, y)] = (x / 16 + y / 16) % 2 ? 0xFF0000u : 0u;
+    strip.SetPixelFormat(pf8bit);
+    TMemoryStream data;
+    data.WriteLE(static_cast<std::int16_t>(Frames));
+    for (int i = 0; i < Frames; ++i) {
+        std::uint8_t record[90] = {};
+        const std::string name = "F" + std::to_string(i);
+        record[1] = static_cast<std::uint8_t>(name.size());
+        std::memcpy(record + 2, name.data(), name.size());
+        const std::int16_t numbers[4] = {0, 0, kSide, kSide};
+        for (int n = 0; n < 4; ++n) {
+            record[82 + 2 * n] = static_cast<std::uint8_t>(numbers[n] & 0xFF);
+            record[83 + 2 * n] = static_cast<std::uint8_t>(numbers[n] >> 8);
+        }
+        data.WriteBuffer(record, sizeof record);
+    }
+    strip.WriteData(data);
+    return data.TakeBytes();
+}
+
+// State.range(0) frames over the strip, read with red as the transparent colour, so that
+// the frames' builds blacken and overlap.
+void BM_ReadOverlappingList(benchmark::State& State) {
+    const Bytes data = OverlappingList(static_cast<int>(State.range(0)));
+    for (auto _ : State) {
+        TFrameList list(clRed);
+        TReadOnlyMemoryStream stream(data.data(), data.size());
+        list.ReadData(stream);
+        benchmark::DoNotOptimize(list.Mask().Image().Bits.data());
+    }
+}
+
 // --- changing the transparent colour: back and forth between black and a lettering colour ---
 
 void BM_SetTransparentColor(benchmark::State& State) {
@@ -214,6 +259,7 @@ BENCHMARK(BM_SdlColorKeyBlitNoise);
 BENCHMARK(BM_SdlRleBlitNoise);
 BENCHMARK(BM_ReadStoredList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlDecodeStrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOverlappingList)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetTransparentColor)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -226,5 +272,6 @@ int main(int argc, char** argv) {
                            "BM_SdlRleBlitBanner/" + std::to_string(i), 1.0});
     targets.push_back({"BM_PlotNoise", "BM_SdlColorKeyBlitNoise", 1.0});
     targets.push_back({"BM_ReadStoredList", "BM_SdlDecodeStrip", 1.0});
+    targets.push_back({"BM_ReadOverlappingList/1000", "BM_ReadOverlappingList/1", 0.5});
     return tav::RunAtEveryRasterLevel(argc, argv, targets);
 }

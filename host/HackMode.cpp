@@ -11,7 +11,7 @@
 
 namespace tav {
 
-int RunHackMode(Backend& System, HWND Window, std::ostream& Errors) {
+int RunHackMode(Backend& System, HWND Window, std::ostream& Errors, bool ShowFps) {
     const HWND target = Window != 0 ? Window : System.GetDesktopWindow();
     if (target == 0) {
         Errors << "tavistel: this display has no root window to draw into\n";
@@ -33,6 +33,7 @@ int RunHackMode(Backend& System, HWND Window, std::ostream& Errors) {
     TfrmScreensaver* form = nullptr;
     application.CreateForm(form, [target](TfrmScreensaver& made) { made.AdoptWindow(target); });
     form->SetRandom(random);
+    if (ShowFps) form->ShowFrameRate();
     if (form->Handle() == 0) {
         Errors << "tavistel: cannot draw into window " << WindowIdText(target)
                << ": it has gone, or its visual is not the screen's own\n";

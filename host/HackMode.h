@@ -11,9 +11,9 @@ namespace tav {
 
 class Backend;
 
-// Draws into `Window`, or into the desktop's own window (X's root) when it is 0. Returns the
-// exit code: 0 when the run ended, 1 after saying on `Errors` why the window cannot be drawn
-// into.
-int RunHackMode(Backend& System, HWND Window, std::ostream& Errors);
+// Draws into `Window`, or into the desktop's own window (X's root) when it is 0, with the frame
+// rate in a corner when `ShowFps`. Returns the exit code: 0 when the run ended, 1 after saying
+// on `Errors` why the window cannot be drawn into.
+int RunHackMode(Backend& System, HWND Window, std::ostream& Errors, bool ShowFps = false);
 
 } // namespace tav

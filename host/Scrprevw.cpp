@@ -39,11 +39,18 @@ void RunPreview(Backend& System, HWND ParentWindow, bool TestMode) {
     if (window == 0) return;
     System.ShowWindow(window, SW_SHOW);
     System.UpdateWindow(window);
+    const UINT_PTR watch =
+        TestMode ? 0
+                 : System.SetTimer(0, 0, kPreviewTimerMs,
+                                   [&System, ParentWindow, window](HWND, UINT, UINT_PTR, DWORD) {
+                                       WatchPane(System, ParentWindow, window);
+                                   });
     TMsg msg;
     while (System.GetMsg(msg)) {
         System.TranslateMsg(msg);
         System.DispatchMsg(msg);
     }
+    if (watch != 0) System.KillTimer(0, watch);
 }
 
 LRESULT PreviewWndProc(Backend& System, std::int32_t Scale, HWND Window, UINT Message,
@@ -70,6 +77,14 @@ LRESULT PreviewWndProc(Backend& System, std::int32_t Scale, HWND Window, UINT Me
 }
 
 void PreviewTimerProc(HWND /*Window*/, UINT /*Message*/, UINT_PTR /*Id*/, DWORD /*Time*/) {}
+
+void WatchPane(Backend& System, HWND ParentWindow, HWND Window) {
+    if (System.IsWindow(ParentWindow)) return;
+    // Where our window is still there its WM_DESTROY ends the loop; where the system took it
+    // down with the pane, the quit message does.
+    if (System.IsWindow(Window)) System.DestroyWindow(Window);
+    System.PostQuit(0);
+}
 
 void PaintPreview(Backend& System, HWND Window, std::int32_t Scale) {
     const TRect client = System.GetClientRect(Window).value_or(TRect{});

@@ -35,6 +35,12 @@ LRESULT PreviewWndProc(Backend& System, std::int32_t Scale, HWND Window, UINT Me
 // The preview timer's callback. The timer only keeps the loop ticking: nothing to do.
 void PreviewTimerProc(HWND Window, UINT Message, UINT_PTR Id, DWORD Time);
 
+// Ends the preview once its pane is gone. The pane's program may end without destroying the
+// pane, and the system may then take our window down with it without a word (wine does, and
+// the window's timer goes with it): nothing would end the program. RunPreview calls it every
+// kPreviewTimerMs from a timer of the thread, which outlives the window.
+void WatchPane(Backend& System, HWND ParentWindow, HWND Window);
+
 // Draws the icon, 64 x 64 times Scale, centred in the window's client area (offsets truncated
 // toward 0), into the window's backing store.
 void PaintPreview(Backend& System, HWND Window, std::int32_t Scale);

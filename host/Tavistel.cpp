@@ -10,6 +10,8 @@ namespace {
 void Run(TProgram& program, const TModeHandlers& modes) {
     Backend& system = program.System;
     if (system.FindTopLevelWindow({}, kInstanceCaption) != 0) return; // another instance runs
+    // The window comes only once the form is made: the claim covers the time before.
+    if (!system.ClaimSingleInstance(kInstanceClaim)) return;
     program.ApplicationTitle = kRunTitle;
     const HWND companion = system.FindTopLevelWindow(kCompanionClass, kCompanionCaption);
     if (companion != 0 && system.SendMsg(companion, kCompanionQuestion, 0, 0) != 0)

@@ -17,6 +17,9 @@ inline constexpr std::string_view kAboutTitle = "Tavistel Screen Saver";
 inline constexpr std::string_view kRunTitle = "Tavistel Screensaver";
 // The caption of a running full-screen form; another instance finds it.
 inline constexpr std::string_view kInstanceCaption = "FindWindow: Tavistel Screensaver";
+// The system-wide claim of the one run mode (Backend::ClaimSingleInstance): held from before
+// the form is made until the process ends, so that two starts close together never both run.
+inline constexpr std::string_view kInstanceClaim = "TAVISTEL_SCREENSAVER";
 inline constexpr std::string_view kCompanionClass = "TfrmStartScreensaver";
 inline constexpr std::string_view kCompanionCaption = "StartScreensaver";
 // Asked of the companion with both parameters 0; a nonzero answer means it takes over.

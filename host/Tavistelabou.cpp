@@ -61,10 +61,10 @@ Backend& TfrmAbout::System() const {
 void TfrmAbout::FormCreate(TObject* /*Sender*/) {
     butPassword->Hide();
     butOK->SetLeft(kLoneOKLeft);
-    // As large on a high-density primary monitor as on any other, the picture in blocks and
-    // the text drawn at the larger size.
-    const std::int32_t scale = PixelScale(Screen->PrimaryMonitor().PixelsPerInch);
-    if (scale > 1) ScaleBy(scale, 1);
+    // As large on a high-density primary monitor as on any other: the picture in blocks at a
+    // whole scale and stretched smoothly at any other, the text drawn at the larger size.
+    const TPixelScale scale = DisplayScale(Screen->PrimaryMonitor().PixelsPerInch);
+    if (scale.Quarters > 4) ScaleBy(scale.Quarters, 4);
 }
 
 void TfrmAbout::CreateParams(TCreateParams& Params) {

@@ -6,6 +6,7 @@
 #include "tavistel/platform/classes/Published.h"
 #include "tavistel/platform/forms/Application.h"
 #include "tavistel/platform/forms/Screen.h"
+#include "tavistel/platform/forms/TextDrawing.h"
 #include "tavistel/platform/graphics/Canvas.h"
 #include "tavistel/platform/seam/Backend.h"
 #include "tavistel/platform/seam/Messages.h"
@@ -27,9 +28,12 @@ std::int32_t RectHeight(const TRect& R) {
     return R.Bottom - R.Top;
 }
 
-// The background's part that a screen narrower than it shows.
-constexpr TRect kBackgroundCentre{80, 60, 720, 540};
 constexpr TRect kWholeBackground{0, 0, 800, 600};
+// The frame rate's text: a face that every system has something close to, at the picture's
+// scale.
+constexpr const char* kFrameRateFont = "Courier New";
+constexpr std::int32_t kFrameRatePixels = 14;
+constexpr std::int32_t kFrameRatePadding = 4;
 
 } // namespace
 
@@ -90,6 +94,7 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
     shownBanner_ = std::make_unique<TBitmap>();
     nextBanner_ = std::make_unique<TBitmap>();
     layoutPicture_ = std::make_unique<TBitmap>();
+    composedPicture_ = std::make_unique<TBitmap>();
     scaledBanner_ = std::make_unique<TBitmap>();
     // The first dissolve step is due at once.
     nextStepTime_ = System().GetTickCount();
@@ -126,32 +131,42 @@ void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
     ClearColumns();
     holdUntil_ = 0;
     hiddenFrameWanted_ = false;
+    if (showFrameRate_) {
+        frameRate_.emplace(System().GetTickCount());
+        frameRatePicture_ = std::make_unique<TBitmap>();
+    }
     timerScreensaver->SetEnabled(true);
 }
 
 void TfrmScreensaver::LayOutOnScreen() {
-    if (adoptedWindow_ != 0) {
-        // A window of its own on each monitor: laid out at its size, at its monitor's scale.
-        const TRect window = Rect(Left(), Top(), Left() + Width(), Top() + Height());
-        LayOut(ClientRect(), PixelScale(Screen->MonitorOf(window).PixelsPerInch));
+    const TRect window = Rect(Left(), Top(), Left() + Width(), Top() + Height());
+    const TMonitor primary = Screen->PrimaryMonitor();
+    const TRect& monitor = primary.BoundsRect;
+    laidOutClient_ = ClientRect();
+    // XScreenSaver's window on each monitor is laid out at its size, at its monitor's scale; a
+    // window over several monitors (the full-screen form, X's root window) as the full-screen
+    // form is: the picture on the primary monitor, the others white.
+    TRect common;
+    const bool overSeveral =
+        IntersectRect(common, window, monitor) && common == monitor && window != monitor;
+    if (adoptedWindow_ != 0 && !overSeveral) {
+        LayOut(ClientRect(), DisplayScale(Screen->MonitorOf(window).PixelsPerInch));
         return;
     }
-    const TMonitor primary = Screen->PrimaryMonitor();
     const TPoint origin = ClientOrigin();
-    const TRect& monitor = primary.BoundsRect;
     LayOut(Rect(monitor.Left - origin.X, monitor.Top - origin.Y, monitor.Right - origin.X,
                 monitor.Bottom - origin.Y),
-           PixelScale(primary.PixelsPerInch));
+           DisplayScale(primary.PixelsPerInch));
 }
 
-void TfrmScreensaver::LayOut(const TRect& Area, std::int32_t Scale) {
+void TfrmScreensaver::LayOut(const TRect& Area, TPixelScale Scale) {
     layoutArea_ = Area;
-    scale_ = std::max(Scale, 1);
-    screenWidth_ = RectWidth(Area) / scale_;
-    screenHeight_ = RectHeight(Area) / scale_;
+    scale_ = Scale.Quarters >= 4 ? Scale : TPixelScale{};
+    screenWidth_ = scale_.FromMonitor(RectWidth(Area));
+    screenHeight_ = scale_.FromMonitor(RectHeight(Area));
     TBitmap& stage = sbStage->Picture().Bitmap();
     stage.SetSize(ClientWidth(), ClientHeight());
-    const bool oneToOne = scale_ == 1 && Area == ClientRect();
+    const bool oneToOne = scale_ == TPixelScale{} && Area == ClientRect();
     picture_ = oneToOne ? &stage : layoutPicture_.get();
     picture_->SetSize(screenWidth_, screenHeight_);
     DrawBackground();
@@ -161,15 +176,30 @@ void TfrmScreensaver::LayOut(const TRect& Area, std::int32_t Scale) {
     bannerSource_ = Rect(0, 0, BannerWidth, BannerHeight);
     shownBanner_->SetSize(BannerWidth, BannerHeight);
     nextBanner_->SetSize(BannerWidth, BannerHeight);
+    // The banner steps of a smooth scale are stretched out of the picture with the banner in
+    // it, so that they join the stage's picture without a seam.
+    composedPicture_->SetSize(0, 0);
     if (!oneToOne) {
         TCanvas& canvas = stage.Canvas();
         canvas.Brush.Color = clWhite;
         canvas.FillRect(Rect(0, 0, stage.Width(), stage.Height()));
-        StretchBlt(canvas, Area.Left, Area.Top, screenWidth_ * scale_, screenHeight_ * scale_,
-                   &picture_->Canvas(), 0, 0, screenWidth_, screenHeight_, SRCCOPY);
+        if (scale_.Whole()) {
+            StretchBlt(canvas, Area.Left, Area.Top, scale_.ToMonitor(screenWidth_),
+                       scale_.ToMonitor(screenHeight_), &picture_->Canvas(), 0, 0, screenWidth_,
+                       screenHeight_, SRCCOPY);
+        } else {
+            canvas.SmoothStretchDraw(ScaledPictureRect(), *picture_);
+            composedPicture_->Assign(picture_);
+        }
     }
     // What the stage shows under the banner, without text.
     PrepareBanner(*shownBanner_, -1);
+}
+
+TRect TfrmScreensaver::ScaledPictureRect() const {
+    return Rect(layoutArea_.Left, layoutArea_.Top,
+                layoutArea_.Left + scale_.ToMonitor(screenWidth_),
+                layoutArea_.Top + scale_.ToMonitor(screenHeight_));
 }
 
 void TfrmScreensaver::FormDestroy(TObject* /*Sender*/) {
@@ -178,6 +208,7 @@ void TfrmScreensaver::FormDestroy(TObject* /*Sender*/) {
     scaledBanner_.reset();
     picture_ = nullptr;
     layoutPicture_.reset();
+    composedPicture_.reset();
 }
 
 void TfrmScreensaver::RebuildBanners() {
@@ -191,15 +222,14 @@ void TfrmScreensaver::DrawBackground() {
     TCanvas& canvas = picture_->Canvas();
     canvas.Brush.Color = clWhite;
     canvas.FillRect(Rect(0, 0, screenWidth_, screenHeight_));
-    // Only the width decides which part of the background is shown.
-    const TRect source = screenWidth_ < 800 ? kBackgroundCentre : kWholeBackground;
-    const std::int32_t left = (screenWidth_ - RectWidth(source)) / 2;
-    const std::int32_t top = (screenHeight_ - RectHeight(source)) / 2;
-    // The source's right and bottom edges, not its size: so it has always been.
-    const std::int32_t width = Min(screenWidth_, source.Right);
-    const std::int32_t height = Min(screenHeight_, source.Bottom);
-    BitBlt(canvas, left, top, width, height, &imgBackground->Picture().Bitmap().Canvas(),
-           source.Left, source.Top, SRCCOPY);
+    // Centred, and so on a smaller screen cut around its centre: the banner is laid out on
+    // the whole picture and keeps its place on it, on the ribbon, whatever part shows.
+    const std::int32_t width = RectWidth(kWholeBackground);
+    const std::int32_t height = RectHeight(kWholeBackground);
+    const std::int32_t left = (screenWidth_ - width) / 2;
+    const std::int32_t top = (screenHeight_ - height) / 2;
+    BitBlt(canvas, left, top, width, height, &imgBackground->Picture().Bitmap().Canvas(), 0, 0,
+           SRCCOPY);
     bannerRect_ = Rect(left, top, left + width, top + height);
 }
 
@@ -249,6 +279,8 @@ void TfrmScreensaver::timerScreensaverTimer(TObject* /*Sender*/) {
 
 void TfrmScreensaver::AnimationStep(bool& /*Done*/) {
     Backend& system = System();
+    if (frameRate_ && TickReached(system.GetTickCount(), frameRate_->Due()))
+        DrawFrameRate(frameRate_->Read(system.GetTickCount()));
     if (cycleState_ == csReveal) {
         if (columnsShown_ == BannerWidth) {
             SetCycleState(csHold);
@@ -263,6 +295,7 @@ void TfrmScreensaver::AnimationStep(bool& /*Done*/) {
             ++columnsShown_;
         }
         ShowBanner();
+        if (frameRate_) frameRate_->Frame();
         // The next step comes at the counter's next advance.
         nextStepTime_ = system.GetTickCount() + 1;
     } else if (cycleState_ == csHold) {
@@ -271,10 +304,16 @@ void TfrmScreensaver::AnimationStep(bool& /*Done*/) {
 }
 
 std::optional<DWORD> TfrmScreensaver::NextDue() const {
+    std::optional<DWORD> due;
     if (cycleState_ == csReveal)
-        return columnsShown_ == BannerWidth ? System().GetTickCount() : nextStepTime_;
-    if (cycleState_ == csHold) return holdUntil_;
-    return std::nullopt;
+        due = columnsShown_ == BannerWidth ? System().GetTickCount() : nextStepTime_;
+    else if (cycleState_ == csHold)
+        due = holdUntil_;
+    if (!frameRate_) return due;
+    // Whichever comes first, as the tick counter runs on.
+    const DWORD reading = frameRate_->Due();
+    if (!due || static_cast<std::int32_t>(reading - *due) < 0) return reading;
+    return due;
 }
 
 std::int32_t TfrmScreensaver::PickHiddenColumn() {
@@ -297,18 +336,45 @@ void TfrmScreensaver::ShowBanner() {
     // Straight onto the screen: neither the form nor the stage ever holds the text.
     const TBitmap* banner = shownBanner_.get();
     TRect source = bannerSource_;
-    if (scale_ > 1) {
+    std::int32_t left = layoutArea_.Left + bannerRect_.Left;
+    std::int32_t top = layoutArea_.Top + bannerRect_.Top;
+    if (!scale_.Whole()) {
+        // Stretched as the stage shows the picture, with the pixels around it that blend with
+        // the banner's edges.
+        BitBlt(composedPicture_->Canvas(), bannerRect_.Left, bannerRect_.Top, BannerWidth,
+               BannerHeight, &shownBanner_->Canvas(), source.Left, source.Top, SRCCOPY);
+        const TRect picture = ScaledPictureRect();
+        const auto scaled = [this](std::int32_t length) { return scale_.ToMonitor(length); };
+        const TRect reach =
+            Rect(scaled(bannerRect_.Left - 1), scaled(bannerRect_.Top - 1),
+                 scaled(bannerRect_.Right + 1) + 1, scaled(bannerRect_.Bottom + 1) + 1);
+        TRect part;
+        if (!IntersectRect(part,
+                           Rect(reach.Left + picture.Left, reach.Top + picture.Top,
+                                reach.Right + picture.Left, reach.Bottom + picture.Top),
+                           picture))
+            return;
+        scaledBanner_->SetSize(RectWidth(part), RectHeight(part));
+        scaledBanner_->Canvas().SmoothStretchDraw(
+            Rect(picture.Left - part.Left, picture.Top - part.Top, picture.Right - part.Left,
+                 picture.Bottom - part.Top),
+            *composedPicture_);
+        banner = scaledBanner_.get();
+        source = Rect(0, 0, RectWidth(part), RectHeight(part));
+        left = part.Left;
+        top = part.Top;
+    } else if (scale_.Times() > 1) {
         // Blown up as the stage shows the picture: each pixel a block.
-        const std::int32_t width = RectWidth(source) * scale_;
-        const std::int32_t height = RectHeight(source) * scale_;
+        const std::int32_t width = scale_.ToMonitor(RectWidth(source));
+        const std::int32_t height = scale_.ToMonitor(RectHeight(source));
         scaledBanner_->SetSize(width, height);
         StretchBlt(scaledBanner_->Canvas(), 0, 0, width, height, &shownBanner_->Canvas(),
                    source.Left, source.Top, RectWidth(source), RectHeight(source), SRCCOPY);
         banner = scaledBanner_.get();
         source = Rect(0, 0, width, height);
+        left = layoutArea_.Left + scale_.ToMonitor(bannerRect_.Left);
+        top = layoutArea_.Top + scale_.ToMonitor(bannerRect_.Top);
     }
-    const std::int32_t left = layoutArea_.Left + bannerRect_.Left * scale_;
-    const std::int32_t top = layoutArea_.Top + bannerRect_.Top * scale_;
     TRect shown;
     if (!IntersectRect(shown, Rect(left, top, left + RectWidth(source), top + RectHeight(source)),
                        BannerLimit()))
@@ -318,6 +384,27 @@ void TfrmScreensaver::ShowBanner() {
         RectWidth(shown), RectHeight(shown), static_cast<std::int32_t>(banner->PixelStride()));
     const TPoint origin = ClientOrigin();
     System().CopyToScreen(pixels, origin.X + shown.Left, origin.Y + shown.Top);
+}
+
+void TfrmScreensaver::DrawFrameRate(const std::string& Text) {
+    // A white box with black text, over the picture or the white around it alike; as large as
+    // the picture is at the window's scale.
+    TFont font;
+    font.SetName(kFrameRateFont);
+    font.SetHeight(-scale_.ToMonitor(kFrameRatePixels));
+    const TPoint text = TextExtent(font, Text);
+    if (text.X <= 0 || text.Y <= 0) return; // no fonts to draw with
+    const std::int32_t padding = scale_.ToMonitor(kFrameRatePadding);
+    // Never narrower than before: it covers the last reading, which the screen still shows.
+    TBitmap& box = *frameRatePicture_;
+    box.SetSize(std::max(box.Width(), text.X + 2 * padding), text.Y + 2 * padding);
+    box.Canvas().Brush.Color = clWhite;
+    box.Canvas().FillRect(Rect(0, 0, box.Width(), box.Height()));
+    TextOut(box.Canvas(), padding, padding, Text, font, clBlack);
+    const ConstPixelView pixels(box.PixelRow(0), box.Width(), box.Height(),
+                                static_cast<std::int32_t>(box.PixelStride()));
+    const TPoint origin = ClientOrigin();
+    System().CopyToScreen(pixels, origin.X, origin.Y + ClientHeight() - box.Height());
 }
 
 TRect TfrmScreensaver::BannerLimit() const {
@@ -408,7 +495,7 @@ void TfrmScreensaver::WMSize(TMessage& Message) {
     // The full-screen run keeps the screen size of its start; an adopted window follows its
     // owner, once the show-time set-up has laid it out.
     if (adoptedWindow_ == 0 || firstShow_) return;
-    if (layoutArea_ == ClientRect()) return;
+    if (laidOutClient_ == ClientRect()) return;
     LayOutOnScreen();
     RebuildBanners();
     // The window paints the new stage next; the banner follows at the next dissolve step.

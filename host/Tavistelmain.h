@@ -5,11 +5,14 @@
 // password (if any) is given; typing the hidden key text shows the hidden frame next.
 //
 // The form covers every monitor; the picture is laid out on the primary one, the rest is
-// white. On a high-density monitor the layout is that of a screen s times smaller, each of its
-// pixels drawn as an s x s block (PixelScale.h): the stage shows the picture blown up that way
-// and each banner step reaches the screen blown up the same way.
+// white. On a high-density monitor the layout is that of a screen s times smaller (PixelScale.h),
+// each of its pixels drawn as an s x s block when s is a whole number, or else stretched
+// smoothly: the stage shows the picture blown up that way and each banner step reaches the
+// screen blown up the same way, in one update.
 #pragma once
 
+#include "host/FrameRate.h"
+#include "host/PixelScale.h"
 #include "host/Random.h"
 #include "tavistel/platform/forms/Form.h"
 #include "tavistel/platform/forms/Image.h"
@@ -22,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tav {
@@ -75,13 +79,17 @@ public:
     // owner resizes it; the screen, the cursor and the input stay as they are, and the run ends
     // when the window goes. Before the form's OnCreate.
     void AdoptWindow(HWND Window) { adoptedWindow_ = Window; }
+    // Shows the updates a second in the client's bottom left corner, read out once a second,
+    // as XScreenSaver's display modes do with -fps. Before the form is shown.
+    void ShowFrameRate() { showFrameRate_ = true; }
 
     // Lays the background and the banner out in Area of the client (client coordinates), at
     // Scale screen pixels a side for each of the picture's: by the formulas for a screen of
-    // Area's size divided by Scale (rounded down), each pixel drawn as a Scale x Scale block.
+    // Area's size divided by Scale (rounded down), each pixel drawn as a block at a whole
+    // scale, or stretched smoothly at any other.
     // The rest of the client is white, and the banner shows no text. The first show lays the
     // form out on the primary monitor at its scale.
-    void LayOut(const TRect& Area, std::int32_t Scale);
+    void LayOut(const TRect& Area, TPixelScale Scale);
 
     // What the form shows and where it stands.
     std::int32_t KeyIndex() const { return keyIndex_; }
@@ -95,7 +103,7 @@ public:
     DWORD HoldUntil() const { return holdUntil_; }
     std::int32_t CycleState() const { return cycleState_; }
     const TRect& LayoutArea() const { return layoutArea_; }
-    std::int32_t Scale() const { return scale_; }
+    TPixelScale Scale() const { return scale_; }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -106,8 +114,9 @@ private:
     // The form's place and size: the whole screen, taken over, or the adopted window's.
     void CoverScreen();
     void FitAdoptedWindow();
-    // Lays the form out where it stands: a full-screen form on the primary monitor, an
-    // adopted window over its whole client; each at its monitor's scale.
+    // Lays the form out where it stands: a form over several monitors (full screen, or an
+    // adopted window as large as the desktop) on the primary monitor, an adopted window on one
+    // monitor over its whole client; each at its monitor's scale.
     void LayOutOnScreen();
     // The banners again over the background as it lies now: the frame that the dissolve
     // started from, with the columns of its new frame that are shown already.
@@ -122,11 +131,14 @@ private:
     void RevealColumn(std::int32_t X);
     void ClearColumns();
     void ShowBanner();
+    void DrawFrameRate(const std::string& Text);
     // The client's top-left corner on the screen: the form has no frame.
     TPoint ClientOrigin() const { return {Left(), Top()}; }
     // The part of the client that the banner may reach: the layout area, open past the
     // client's own edges, where the screen clips it anyway.
     TRect BannerLimit() const;
+    // Where the laid-out picture lies in the client, blown up.
+    TRect ScaledPictureRect() const;
     bool MatchHiddenKey(TKeyCode Key, TShiftState Shift);
     void RequestHiddenFrame() { hiddenFrameWanted_ = true; }
     void CloseScreensaver();
@@ -143,13 +155,17 @@ private:
     std::int32_t screenWidth_ = 0;
     std::int32_t screenHeight_ = 0;
     TRect layoutArea_{};
-    std::int32_t scale_ = 1;
+    TRect laidOutClient_{}; // the client that the layout was made for
+    TPixelScale scale_;
     // What the formulas draw on: the stage itself when it needs no blowing up, or else the
     // screen-sized picture that the stage shows blown up.
     TBitmap* picture_ = nullptr;
     std::unique_ptr<TBitmap> layoutPicture_;
     std::unique_ptr<TBitmap> shownBanner_;
     std::unique_ptr<TBitmap> nextBanner_;
+    // At a scale between whole numbers: the picture with the shown banner in it, which each
+    // banner step is stretched out of.
+    std::unique_ptr<TBitmap> composedPicture_;
     std::unique_ptr<TBitmap> scaledBanner_; // the shown banner blown up, on its way out
     TRect bannerRect_{};
     TRect bannerSource_{};
@@ -168,6 +184,9 @@ private:
     TRandom ownRandom_;
     TRandom* random_ = &ownRandom_;
     HWND adoptedWindow_ = 0;
+    bool showFrameRate_ = false;
+    std::optional<TFrameRate> frameRate_;
+    std::unique_ptr<TBitmap> frameRatePicture_;
 };
 
 } // namespace tav

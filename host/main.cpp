@@ -37,10 +37,10 @@ int Print(const std::string& text) {
         return Print(tav::VersionText());
     case TAction::Refuse:
         std::fprintf(stderr, "tavistel: %s\n", command.Error.c_str());
-        return 1;
+        return tav::kUsageError;
     case TAction::Hack:
         return tav::RunOnChosenBackend(argc, argv, "tavistel", [&command](tav::Backend& system) {
-            return tav::RunHackMode(system, command.Window, std::cerr);
+            return tav::RunHackMode(system, command.Window, std::cerr, command.ShowFps);
         });
     case TAction::WindowsSwitches:
         break;

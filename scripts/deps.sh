@@ -14,16 +14,23 @@ run_packages=(
 test_packages=(
     # Tests, benchmarks and fuzzing (the generators of the stored files are Python)
     python3 clang libclang-rt-14-dev git googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # The format check: the version that the style file was written for
+    clang-format-14
     # Windows builds, and running the 64-bit one
     mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine wine64
-    # The Windows installers: NSIS makes them, 7-Zip looks inside them
-    nsis 7zip
+    # The Windows installers: NSIS makes them, 7-Zip looks inside them; osslsigncode signs the
+    # Windows programs (openssl makes the test's certificate)
+    nsis 7zip osslsigncode openssl
     # End-to-end tests and screenshots; xrandr and xrdb (x11-xserver-utils) set up monitors and
     # their density, openbox is the window manager that the run mode is tried under
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick icoutils file
-    # The Linux program under the real XScreenSaver, and its Debian package (dpkg-shlibdeps
-    # works out the package's dependencies)
-    xscreensaver dpkg-dev
+    # The Linux program under the real XScreenSaver, and its Debian packages (dpkg-shlibdeps
+    # works out their dependencies, lintian checks them, man reads the tools' pages)
+    xscreensaver dpkg-dev lintian man-db
+    # Programs of their own built against the installed toolkit
+    pkg-config
+    # The API reference (docs/reference)
+    doxygen
     # Peers that the benchmarks measure against
     libsdl2-dev python3-pygame
 )

@@ -40,13 +40,15 @@ TEST(Banner, TheBackgroundAndTheBannerFollowTheScreenSize) {
     const Case cases[] = {
         {1024, 768, {112, 84, 912, 684}, {0, 0}, {179, 352, 845, 415}},
         {800, 600, {0, 0, 800, 600}, {0, 0}, {67, 268, 733, 331}},
-        // Narrower than 800: the middle 640 x 480; the banner reaches past both edges.
+        {1280, 800, {240, 100, 1040, 700}, {0, 0}, {307, 368, 973, 431}},
+        // Smaller than the picture: it is cut around its centre, and the banner keeps its
+        // place on it; on 640 x 480 it reaches past both edges.
         {640, 480, {0, 0, 640, 480}, {80, 60}, {-13, 208, 653, 271}},
-        // The copy takes the source's right and bottom edges as its size, not the middle
-        // part's: 700 x 500 pixels from (80, 60), more than the middle part.
-        {700, 500, {30, 10, 730, 510}, {80, 60}, {47, 228, 713, 291}},
-        // Only the width decides: the whole background, its first 50 rows above the screen.
-        {1024, 500, {112, -50, 912, 450}, {0, 0}, {179, 168, 845, 231}},
+        {700, 500, {0, 0, 700, 500}, {50, 50}, {17, 218, 683, 281}},
+        {1024, 500, {112, 0, 912, 500}, {0, 50}, {179, 218, 845, 281}},
+        // XScreenSaver's preview pane; the odd sizes round toward zero.
+        {665, 373, {0, 0, 665, 373}, {67, 113}, {0, 155, 666, 218}},
+        {300, 700, {0, 50, 300, 650}, {250, 0}, {-183, 318, 483, 381}},
     };
     for (const Case& c : cases) {
         const std::string label = std::to_string(c.Width) + "x" + std::to_string(c.Height);
@@ -79,6 +81,46 @@ TEST(Banner, TheBackgroundAndTheBannerFollowTheScreenSize) {
                     ++wrong;
             }
         EXPECT_EQ(wrong, 0) << label;
+    }
+}
+
+// The screen after frame 0 has dissolved in, on one monitor of that size and density.
+PixelBuffer ScreenWithFirstText(std::int32_t width, std::int32_t height, std::int32_t dpi) {
+    RunFixture run(OnMonitors({{{0, 0, width, height}, true, dpi}}, 1000));
+    run.App.Run();
+    return run.System.Screen().Pixels();
+}
+
+TEST(Banner, AtEverySizeTheTextLiesOnThePictureExactlyAsAt800x600) {
+    // What the picture and its text look like where the layout was made for.
+    const PixelBuffer designed = ScreenWithFirstText(800, 600, 96);
+    struct Case {
+        std::int32_t Width, Height, Dpi;
+    };
+    const Case cases[] = {
+        {665, 373, 96}, {700, 500, 96},  {1024, 500, 96}, {1920, 1080, 192}, {640, 480, 96},
+        {800, 600, 96}, {1024, 768, 96}, {1280, 800, 96}, {2560, 1600, 192}, {799, 601, 96},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.Width) + "x" + std::to_string(c.Height) +
+                                  " at " + std::to_string(c.Dpi) + " dpi";
+        const std::int32_t scale = c.Dpi / 96;
+        // Where the picture's top-left pixel lies in the laid-out screen: centred.
+        const std::int32_t left = (c.Width / scale - 800) / 2;
+        const std::int32_t top = (c.Height / scale - 600) / 2;
+        const PixelBuffer shown = ScreenWithFirstText(c.Width, c.Height, c.Dpi);
+        std::int64_t wrong = 0;
+        std::string first;
+        for (std::int32_t y = 0; y < c.Height; ++y)
+            for (std::int32_t x = 0; x < c.Width; ++x) {
+                const std::int32_t px = x / scale - left;
+                const std::int32_t py = y / scale - top;
+                const bool onPicture = px >= 0 && py >= 0 && px < 800 && py < 600;
+                const std::uint32_t want = onPicture ? designed.At(px, py) : kWhite;
+                if (shown.At(x, y) != want && wrong++ == 0)
+                    first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        EXPECT_EQ(wrong, 0) << label << first;
     }
 }
 

@@ -44,24 +44,16 @@ inline PixelBuffer ExpectedScreen(const TRect& desktop, const TRect& primary, st
         if (x >= 0 && y >= 0 && x < layout.Width() && y < layout.Height())
             layout.View().Row(y)[x] = pixel;
     };
-    // Narrower than 800: the middle 640 x 480; the copy runs to the source's right and bottom.
-    const bool middle = width < 800;
-    const TRect source = middle ? TRect{80, 60, 720, 540} : TRect{0, 0, 800, 600};
-    const std::int32_t left = (width - source.Width()) / 2;
-    const std::int32_t top = (height - source.Height()) / 2;
-    const std::int32_t copyWidth = std::min(width, source.Right);
-    const std::int32_t copyHeight = std::min(height, source.Bottom);
+    // The whole picture centred, cut by the screen's edges; the banner centred on the picture.
+    const std::int32_t left = (width - 800) / 2;
+    const std::int32_t top = (height - 600) / 2;
     const std::unique_ptr<TBitmap> background = PictureFile("background.bmp");
-    for (std::int32_t y = 0; y < copyHeight; ++y)
-        for (std::int32_t x = 0; x < copyWidth; ++x)
-            if (source.Left + x < 800 && source.Top + y < 600)
-                put(left + x, top + y, background->PixelRow(source.Top + y)[source.Left + x]);
+    for (std::int32_t y = 0; y < 600; ++y)
+        for (std::int32_t x = 0; x < 800; ++x) put(left + x, top + y, background->PixelRow(y)[x]);
     if (frame) {
         const std::unique_ptr<TBitmap> strip = PictureFile("banner-strip.bmp");
-        const std::int32_t bannerLeft = left + (copyWidth - 666) / 2;
-        const std::int32_t bannerTop = top + (copyHeight - 63) / 2;
-        const std::int32_t frameLeft = bannerLeft + (666 - frame->Width) / 2;
-        const std::int32_t frameTop = bannerTop + (63 - frame->Height) / 2;
+        const std::int32_t frameLeft = left + 67 + (666 - frame->Width) / 2;
+        const std::int32_t frameTop = top + 268 + (63 - frame->Height) / 2;
         for (std::int32_t y = 0; y < frame->Height; ++y)
             for (std::int32_t x = 0; x < frame->Width; ++x) {
                 const std::uint32_t pixel = strip->PixelRow(frame->Top + y)[frame->Left + x];

@@ -1,5 +1,5 @@
 // High-density monitors: the run mode at a whole-number scale is the screen of the scaled-down
-// size with every pixel a block, and 150 % is no scale at all.
+// size with every pixel a block, and between whole numbers that screen stretched smoothly.
 #include "host/PixelScale.h"
 
 #include "tests/host/ExpectedScreen.h"
@@ -11,6 +11,21 @@
 
 namespace tav::runtest {
 namespace {
+
+TEST(PixelScale, DisplaysScaleByTheDensityOver96ToTheNearestQuarterAndAtLeastOne) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {0, 4},   {72, 4},  {96, 4},  {107, 4},  {108, 5},  {120, 5},    {144, 6},
+        {168, 7}, {180, 8}, {192, 8}, {240, 10}, {288, 12}, {9600, 400},
+    };
+    for (const auto& [dpi, quarters] : cases)
+        EXPECT_EQ(DisplayScale(dpi).Quarters, quarters) << dpi << " dpi";
+    const TPixelScale oneAndAQuarter{5};
+    EXPECT_FALSE(oneAndAQuarter.Whole());
+    EXPECT_EQ(oneAndAQuarter.ToMonitor(1093), 1366);
+    EXPECT_EQ(oneAndAQuarter.FromMonitor(1366), 1092);
+    EXPECT_TRUE(TPixelScale{8}.Whole());
+    EXPECT_EQ(TPixelScale{8}.Times(), 2);
+}
 
 TEST(PixelScale, TheDensityOver96RoundedDownAndAtLeastOne) {
     const std::pair<std::int32_t, std::int32_t> cases[] = {
@@ -65,11 +80,55 @@ TEST(PixelScale, At192DpiTheScreenIsTheHalfSizedOneWithEveryPixelDoubled) {
               0);
 }
 
-TEST(PixelScale, At144DpiNothingIsScaled) {
-    const Outcome plain = RunFor(2880, 1800, 96, 1000);
-    const Outcome dense = RunFor(2880, 1800, 144, 1000);
-    EXPECT_EQ(PixelsDiffering(plain.Screen, dense.Screen), 0);
-    EXPECT_EQ(plain.Steps, dense.Steps);
+// The screen of the scaled-down size stretched smoothly to `size`, as the stage stretches it.
+PixelBuffer SmoothlyStretched(const PixelBuffer& small, PixelSize size, TPixelScale scale) {
+    TBitmap from;
+    from.SetSize(small.Width(), small.Height());
+    for (std::int32_t y = 0; y < small.Height(); ++y)
+        for (std::int32_t x = 0; x < small.Width(); ++x)
+            from.MutablePixelRow(y)[x] = small.At(x, y);
+    TBitmap to;
+    to.SetSize(size.Width, size.Height);
+    to.Canvas().Brush.Color = clWhite;
+    to.Canvas().FillRect(Rect(0, 0, size.Width, size.Height));
+    to.Canvas().SmoothStretchDraw(
+        Rect(0, 0, scale.ToMonitor(small.Width()), scale.ToMonitor(small.Height())), from);
+    PixelBuffer result(size.Width, size.Height, 0);
+    for (std::int32_t y = 0; y < size.Height; ++y)
+        for (std::int32_t x = 0; x < size.Width; ++x) result.View().Row(y)[x] = to.PixelRow(y)[x];
+    return result;
+}
+
+TEST(PixelScale, BetweenWholeScalesTheScreenIsTheSmallerOneStretchedSmoothlyStepByStep) {
+    struct Case {
+        std::int32_t Width, Height, Dpi;
+    };
+    // 1366 / 1.25 is 1092.8: the last column is white.
+    const Case cases[] = {{1920, 1080, 120},
+                          {1366, 768, 120},
+                          {1920, 1200, 144},
+                          {2240, 1400, 168},
+                          {2560, 1440, 240}};
+    for (const Case& c : cases) {
+        const TPixelScale scale = DisplayScale(c.Dpi);
+        const std::int32_t width = scale.FromMonitor(c.Width);
+        const std::int32_t height = scale.FromMonitor(c.Height);
+        // In the middle of the first dissolve, and in the hold after it (same generator seed).
+        for (const std::uint32_t ms : {300u, 1000u}) {
+            const std::string label = std::to_string(c.Width) + "x" + std::to_string(c.Height) +
+                                      " at " + std::to_string(c.Dpi) + " dpi, " +
+                                      std::to_string(ms) + " ms";
+            const Outcome small = RunFor(width, height, 96, ms);
+            const Outcome dense = RunFor(c.Width, c.Height, c.Dpi, ms);
+            EXPECT_EQ(PixelsDiffering(dense.Screen,
+                                      SmoothlyStretched(small.Screen, {c.Width, c.Height}, scale)),
+                      0)
+                << label;
+            // The same cadence, one update a step.
+            ASSERT_FALSE(small.Steps.empty()) << label;
+            EXPECT_EQ(dense.Steps.size(), small.Steps.size()) << label;
+        }
+    }
 }
 
 TEST(PixelScale, OnSeveralMonitorsThePrimarysDensityCounts) {
@@ -78,7 +137,7 @@ TEST(PixelScale, OnSeveralMonitorsThePrimarysDensityCounts) {
                                            {{2048, 0, 2048 + 1280, 1024}, false, 288}};
     RunFixture run(OnMonitors(monitors, 1000));
     run.App.Run();
-    EXPECT_EQ(run.Form->Scale(), 2);
+    EXPECT_EQ(run.Form->Scale(), TPixelScale{8});
     EXPECT_EQ(
         PixelsDiffering(run.System.Screen().Pixels(),
                         ExpectedScreen({-800, 0, 3328, 1536}, {0, 0, 2048, 1536}, 2, kFrame0)),

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,6 +159,26 @@ TEST(RunMode, AnotherInstanceEndsTheRunBeforeAnythingElse) {
     EXPECT_EQ(started.ExitCode, 0);
     EXPECT_TRUE(started.Reach.Modes.empty());
     EXPECT_FALSE(started.System.Called("FindWindow(TfrmStartScreensaver, StartScreensaver)"));
+}
+
+TEST(RunMode, AnInstanceThatHasNoWindowYetStillEndsTheRun) {
+    // Another process has started and claimed the run, but not made its window yet.
+    auto other = std::make_unique<HeadlessBackend>();
+    ASSERT_TRUE(other->ClaimSingleInstance(kInstanceClaim));
+    {
+        HeadlessBackend system;
+        Reached reached;
+        EXPECT_EQ(RunProgram(system, {"/s"}, Observe(reached)), 0);
+        EXPECT_TRUE(reached.Modes.empty());
+    }
+    // Once it has ended, however it ended, the next start runs.
+    other.reset();
+    HeadlessBackend system;
+    Reached reached;
+    RunProgram(system, {"/s"}, Observe(reached));
+    EXPECT_FALSE(reached.Modes.empty());
+    HeadlessBackend later;
+    EXPECT_FALSE(later.ClaimSingleInstance(kInstanceClaim)); // the run holds it until its end
 }
 
 TEST(RunMode, TheCompanionIsAskedAndANonzeroAnswerEndsTheRun) {

@@ -208,6 +208,40 @@ TEST(Preview, ClosingOrDestroyingTheWindowEndsTheLoop) {
     }
 }
 
+TEST(Preview, ThePreviewEndsWithinATimerPeriodOnceItsPaneIsGoneWhoeverEndedIt) {
+    struct Case {
+        const char* What;
+        bool PaneDestroysThePreview;
+    };
+    for (const Case c : {Case{"the pane's program ends, leaving the preview", false},
+                         Case{"the pane destroys the preview as it goes", true}}) {
+        SCOPED_TRACE(c.What);
+        // The end of the run is only a safety net: the pane goes at 1000 ms.
+        PreviewSystem system(EndingAfter(60000));
+        system.AddWindow({kPane, "PreviewPaneClass", "", {0, 0, 152, 112}, true, {}});
+        system.SetTimer(0, 0, 1000, [&system, c](HWND, UINT, UINT_PTR, DWORD) {
+            if (c.PaneDestroysThePreview) system.DestroyWindow(system.Made);
+            system.RemoveWindow(kPane);
+        });
+        EXPECT_EQ(RunProgram(system, {"/p", std::to_string(kPane)}), 0);
+        EXPECT_GE(system.ElapsedUs(), 1'000'000u);
+        EXPECT_LE(system.ElapsedUs(), 1'000'000u + kPreviewTimerMs * 1000u + 15'625u);
+        EXPECT_FALSE(system.Called("EndOfRun()"));
+        EXPECT_FALSE(system.IsWindow(system.Made));
+        EXPECT_TRUE(system.Called("KillTimer(" + std::to_string(system.Made) + ", 1)"));
+    }
+    // While the pane is there the preview stays, and so does the test window, which has none.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/p", std::to_string(kPane)}, {"/q"}}) {
+        SCOPED_TRACE(args.front());
+        PreviewSystem system(EndingAfter(5000));
+        system.AddWindow({kPane, "PreviewPaneClass", "", {0, 0, 152, 112}, true, {}});
+        EXPECT_EQ(RunProgram(system, args), 0);
+        EXPECT_TRUE(system.Called("EndOfRun()"));
+        EXPECT_TRUE(system.IsWindow(system.Made));
+    }
+}
+
 TEST(Preview, AltF4ClosesTheTestWindow) {
     PreviewSystem system(EndingAfter(60000));
     for (const auto& [what, key] : {std::pair{InputEvent::Kind::KeyDown, VK_MENU},
@@ -249,6 +283,29 @@ TEST(Preview, APaneThatDoesNotExistEndsTheModeAtOnce) {
     EXPECT_EQ(RunProgram(system, {"/p", "999"}), 0);
     EXPECT_EQ(system.Made, 0u);
     EXPECT_EQ(system.ElapsedUs(), 0u);
+}
+
+TEST(Preview, ALargerIconWithAlphaIsScaledDownByAveragingThePixelsUnderEachPoint) {
+    // 128 x 128: every even row opaque, naming its place as 0xFF00XXYY at half the coordinates,
+    // every odd row clear. Each of the 64 x 64 points averages two of each, half covered.
+    IconImage large{128, 128, {}, {}};
+    for (std::uint32_t y = 0; y < 128; ++y)
+        for (std::uint32_t x = 0; x < 128; ++x) {
+            large.Pixels.push_back(y % 2 == 0 ? 0xFF000000 | (x / 2) << 8 | y / 2 : 0);
+            large.Mask.push_back(y % 2 == 0 ? 0 : 1);
+        }
+    PreviewSystem system(EndingAfter(600));
+    system.SetProgramIcon(large);
+    RunProgram(system, {"/q"});
+    for (std::int32_t y = 0; y < 64; ++y)
+        for (std::int32_t x = 0; x < 64; ++x) {
+            // Half the colour over half the white.
+            const std::uint32_t expected = 0x800000 | static_cast<std::uint32_t>(x / 2 + 128) << 8 |
+                                           static_cast<std::uint32_t>(y / 2 + 128);
+            ASSERT_EQ(system.Screen().At(44 + x, 24 + y), expected) << x << ", " << y;
+        }
+    EXPECT_EQ(system.Screen().At(43, 24), kWhite);
+    EXPECT_EQ(system.Screen().At(44 + 64, 24 + 63), kWhite);
 }
 
 TEST(Preview, WithoutAnIconOfTheSystemTheCompiledInIconIsDrawn) {

@@ -343,5 +343,42 @@ TEST(AboutDialogScale, OnA192DpiPrimaryEverythingIsTwiceItsSizeAndTheTextCrisp) 
     EXPECT_NE(screen.At(button.X + 4, button.Y), frame);
 }
 
+TEST(AboutDialogScale, Between100And200PercentThePictureIsStretchedSmoothlyAndTheTextLarger) {
+    struct Case {
+        std::int32_t Dpi;
+        TRect Image;       // in the client
+        std::int32_t Font; // pixels
+        TRect Ok;
+    };
+    const Case cases[] = {
+        {120, {10, 10, 506, 188}, 15, {200, 320, 301, 351}},
+        {144, {12, 12, 608, 225}, 18, {240, 384, 362, 422}},
+        {168, {14, 14, 709, 263}, 21, {280, 448, 422, 492}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Dpi) + " dpi");
+        ShownAbout about({{{0, 0, 2560, 1600}, true, c.Dpi}});
+        TfrmAbout& form = *about.Form;
+        EXPECT_EQ(form.ClientWidth(), 412 * c.Dpi / 96);
+        EXPECT_EQ(form.Image1->BoundsRect(), c.Image);
+        EXPECT_EQ(form.lblCreated->Font().PixelHeight(), c.Font);
+        EXPECT_EQ(form.butOK->BoundsRect(), c.Ok);
+        // The picture as a smooth stretch of the brand's to the image's size.
+        TBitmap expected;
+        expected.SetSize(c.Image.Width(), c.Image.Height());
+        expected.Canvas().SmoothStretchDraw(Rect(0, 0, c.Image.Width(), c.Image.Height()),
+                                            form.Image1->Picture().Bitmap());
+        const TRect placed = *about.System.GetWindowRect(form.Handle());
+        const VirtualScreen& screen = about.System.Screen();
+        int wrong = 0;
+        for (int y = 0; y < c.Image.Height(); ++y)
+            for (int x = 0; x < c.Image.Width(); ++x)
+                if (screen.At(placed.Left + c.Image.Left + x, placed.Top + c.Image.Top + y) !=
+                    expected.PixelRow(y)[x])
+                    ++wrong;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 } // namespace
 } // namespace tav

@@ -288,6 +288,18 @@ TEST(FrameList, AddedPicturesSitSideBySide) {
     EXPECT_EQ(again->Frames(1)->Name(), "low");
 }
 
+TEST(FrameList, AStripOverThePictureBudgetIsRefusedBeforeItGrows) {
+    // Each picture is small; together they would make 2049 x 32767 pixels, past the budget of
+    // 64 Mi that every reader of a strip holds to.
+    TFrameList list(clBlack);
+    list.AddPicture("tall", *FilledBitmap(1, 32767, clRed));
+    EXPECT_THROW(list.AddPicture("wide", *FilledBitmap(2048, 1, clBlue)), EInvalidGraphic);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Strip().Width(), 1);
+    EXPECT_EQ(list.Mask().Width(), 1);
+    EXPECT_NO_THROW(list.AddPicture("fits", *FilledBitmap(2047, 1, clBlue)));
+}
+
 // A frame made with the list and not given pictures yet has no place (-1, -1, no size). It
 // covers nothing of the strip: the list writes it and reads it back, wherever it stands.
 TEST(FrameList, AFrameWithoutAPlaceWritesAndReadsBack) {
@@ -368,6 +380,51 @@ TEST(FrameList, MasksOfAPaletteStripAreWhiteOverItsBlackPixels) {
                 for (int x = frame.Left; x < frame.Left + frame.Width; ++x)
                     ASSERT_EQ(mask.Bit(x, y), strip.PixelAt(x, y) == 0) << x << "," << y;
     }
+}
+
+// Reading builds all masks in one pass; it must leave what building each frame's mask in
+// turn leaves, however the frames overlap: strip pixels, mask bits, whether the palette
+// indices still tell the pixels, and every frame's draw.
+TEST(FrameList, ReadingLeavesWhatEachFramesBuildInTurnLeaves) {
+    std::mt19937 random(29);
+    const struct {
+        const char* What;
+        std::vector<TFrameSpec> Frames;
+    } layouts[] = {
+        {"side by side", {{"a", 0, 0, 10, 6}, {"b", 10, 0, 14, 4}, {"c", 24, 2, 6, 4}}},
+        {"overlapping", {{"a", 0, 0, 20, 6}, {"b", 10, 0, 20, 5}, {"c", 0, 1, 30, 4}}},
+        {"one rectangle many times", {{"a", 3, 1, 9, 4}, {"b", 3, 1, 9, 4}, {"c", 3, 1, 9, 4}}},
+        {"nested, empty and at the edges",
+         {{"a", 0, 0, 30, 6}, {"b", 5, 2, 3, 2}, {"c", 7, 3, 0, 0}, {"d", 29, 5, 1, 1}}},
+    };
+    for (const auto& layout : layouts)
+        for (bool palette : {false, true})
+            for (TColor colour : {clBlack, clRed, clWhite}) {
+                SCOPED_TRACE(std::string(layout.What) + (palette ? ", 8-bit" : ", 24-bit") +
+                             ", colour " + std::to_string(colour));
+                auto strip = RandomPicture(random, 30, 6, {clRed, clWhite, clBlack, clBlue});
+                if (palette) {
+                    strip->SetPixelFormat(pf8bit);
+                    strip->SetPalette({0, 0xFF0000, 0xFFFFFF, 0x0000FF});
+                }
+                const Bytes data = FrameListData(layout.Frames, strip.get());
+                auto read = ReadFrameList(data, colour);
+                // Black changes no pixel: read so, the strip is as stored.
+                auto inTurn = ReadFrameList(data, clBlack);
+                for (int i = 0; i < inTurn->Count(); ++i)
+                    inTurn->Frames(i)->BuildMask(colour, true);
+                EXPECT_TRUE(SamePixels(read->Strip(), inTurn->Strip()));
+                EXPECT_EQ(read->Mask().Image().Bits, inTurn->Mask().Image().Bits);
+                EXPECT_EQ(read->Strip().ExactIndices() != nullptr,
+                          inTurn->Strip().ExactIndices() != nullptr);
+                for (int i = 0; i < read->Count(); ++i) {
+                    auto fromRead = FilledBitmap(32, 8, clGray);
+                    auto fromTurn = FilledBitmap(32, 8, clGray);
+                    read->Frames(i)->Plot(fromRead->Canvas(), 1, 1, true);
+                    inTurn->Frames(i)->Plot(fromTurn->Canvas(), 1, 1, true);
+                    EXPECT_TRUE(SamePixels(*fromRead, *fromTurn)) << "frame " << i;
+                }
+            }
 }
 
 } // namespace

@@ -248,5 +248,46 @@ TEST(FramePlot, DrawsRightAfterRemovingAFrame) {
     }
 }
 
+// Every frame of List drawn transparent onto grey equals the recipe's draw.
+void ExpectEveryFrameDrawsAsTheRecipe(TFrameList& List, bool MirrorX, bool MirrorY) {
+    for (int i = 0; i < List.Count(); ++i) {
+        TFrame& frame = *List.Frames(i);
+        auto fast = FilledBitmap(48, 40, clGray);
+        auto plain = CopyOf(*fast);
+        frame.PlotEx(fast->Canvas(), i - 3, 2 - i, MirrorX, MirrorY, true, 1.0L);
+        PlotByRecipe(plain->Canvas(), frame, i - 3, 2 - i, MirrorX, MirrorY, true, 1.0L);
+        EXPECT_TRUE(SamePixels(*fast, *plain)) << "frame " << i;
+    }
+}
+
+TEST(FramePlot, AMaskBuiltOverANeighbourReachesTheNeighboursDraw) {
+    // A's pixels are all of the transparent colour: its own build leaves it without an opaque
+    // bit. B's build over the right half then finds those pixels blackened, so A's mask turns
+    // opaque black there, and A must draw it.
+    auto strip = FilledBitmap(16, 2, clRed);
+    auto list =
+        ReadFrameList(FrameListData({{"A", 0, 0, 8, 2}, {"B", 4, 0, 8, 2}}, strip.get()), clRed);
+    auto drawn = FilledBitmap(8, 2, clGray);
+    list->Frames(0)->Plot(drawn->Canvas(), 0, 0, true);
+    EXPECT_EQ(Row(*drawn, 0, 0, 8), std::vector<TColor>({clGray, clGray, clGray, clGray, clBlack,
+                                                         clBlack, clBlack, clBlack}));
+    ExpectEveryFrameDrawsAsTheRecipe(*list, false, false);
+    // The same once A has drawn: its next draw follows B's rebuild too.
+    list->Frames(1)->BuildMask(clBlue, true);
+    ExpectEveryFrameDrawsAsTheRecipe(*list, false, false);
+}
+
+TEST(FramePlot, TheFuzzersStaleCacheInputDrawsAsTheRecipe) {
+    // fuzz_framelist's input: its first byte picks the colours, the rest is the list's Data.
+    const Bytes input = ReadBinaryFile(std::string(TAVISTEL_SOURCE_DIR) +
+                                       "/tests/toolkit/fixtures/stale-opaque-cache.fuzz_framelist");
+    ASSERT_GT(input.size(), 1u);
+    const TColor colours[] = {clBlack, clWhite, clRed, 0x00808080};
+    auto list = ReadFrameList(Bytes(input.begin() + 1, input.end()), colours[input[0] % 4]);
+    ExpectEveryFrameDrawsAsTheRecipe(*list, input[0] & 4, input[0] & 8);
+    list->SetTransparentColor(colours[(input[0] >> 4) % 4]);
+    ExpectEveryFrameDrawsAsTheRecipe(*list, input[0] & 8, input[0] & 4);
+}
+
 } // namespace
 } // namespace tav::test

@@ -108,7 +108,7 @@ files)
     expect "empty picture" 1 "" "empty.bmp: an empty file, not a BMP picture$" \
         "$spritepack" pack "$scratch/out.data" "$scratch/empty.bmp"
     head -c 40 "$source/tests/fixtures/forms/basic.txt" >"$scratch/cut.png"
-    expect "text as a PNG" 1 "" "^spritepack: $scratch/cut.png: PNG image is not valid" \
+    expect "text as a PNG" 1 "" "^spritepack: $scratch/cut.png: neither a BMP nor a PNG picture$" \
         "$spritepack" pack "$scratch/out.data" "$scratch/cut.png"
     names_once "text as a PNG" "$scratch/cut.png"
     [ ! -e "$scratch/out.data" ] || fail "a failed pack wrote its output"
@@ -172,6 +172,37 @@ writes)
         "$formconv" --to-binary "$form" /dev/full
     expect "formconv into a pipe" 0 "^object MainForm: TFixForm" "" \
         "$formconv" --to-text "$source/tests/fixtures/forms/basic.bin" /dev/stdout
+    # A FIFO waits for its reader at open, as the shell's > does, and the reader gets it all.
+    "$formconv" --to-binary "$form" "$scratch/direct.bin" || fail "formconv into a file"
+    mkfifo "$scratch/fifo"
+    "$formconv" --to-binary "$form" "$scratch/fifo" 2>"$scratch/fifo.err" &
+    writer=$!
+    cat "$scratch/fifo" >"$scratch/from-fifo"
+    wait "$writer" || fail "formconv into a FIFO: exit status $? ($(cat "$scratch/fifo.err"))"
+    cmp -s "$scratch/direct.bin" "$scratch/from-fifo" || fail "the FIFO's reader missed bytes"
+    rm -f "$scratch/fifo" "$scratch/direct.bin" "$scratch/from-fifo" "$scratch/fifo.err"
+    # A reader that leaves early ends the tool with a message, never a wait: 400 KB of text
+    # cannot fit the pipe.
+    { printf 'object A: TB\n  Data = {\n'; head -c 200000 /dev/zero | od -An -v -tx1 |
+        tr -d ' \n'; printf '}\nend\n'; } >"$scratch/big.txt"
+    "$formconv" --to-binary "$scratch/big.txt" "$scratch/big.bin" || fail "a large form"
+    "$formconv" --to-text "$scratch/big.bin" /dev/stdout 2>"$scratch/err" | head -c 10 >/dev/null
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 1 ] || fail "formconv into a pipe that closed: exit status $status"
+    check_output "formconv into a pipe that closed" "$scratch/err" \
+        "^formconv: /dev/stdout: Cannot write file: Broken pipe$" "error output"
+    rm -f "$scratch/big.txt" "$scratch/big.bin"
+    # A file that the user may not write is refused, as the shell refuses it; root may write
+    # any, so the case runs as nobody.
+    as_user() { if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; else "$@"; fi; }
+    mkdir "$scratch/shared" && chmod 0777 "$scratch/shared"
+    printf 'good' >"$scratch/shared/read-only.bin"
+    chmod 0444 "$scratch/shared/read-only.bin"
+    expect "formconv over a read-only file" 1 "" \
+        "^formconv: $scratch/shared/read-only.bin: Cannot create file: Permission denied$" \
+        as_user "$formconv" --to-binary "$form" "$scratch/shared/read-only.bin"
+    [ "$(cat "$scratch/shared/read-only.bin")" = good ] || fail "a read-only file was replaced"
+    rm -rf "$scratch/shared"
     # Outputs larger than the file-size limit (100 KiB) over good files that must survive.
     printf 'good' >"$scratch/out.bin"
     printf 'good' >"$scratch/out.data"

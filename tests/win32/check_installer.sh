@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a Windows build's installer without running it: named after the build's version and
 # machine; a Unicode NSIS installer, itself a program for that machine; the program's icon and
-# version information; and inside it this build's Tavistel.scr, byte for byte.
+# version information with a copyright line; and inside it this build's Tavistel.scr and the
+# pictures of its pages (resources/pictures/installer-*.bmp), byte for byte.
 # Usage: check_installer.sh BUILD_DIR (build/win32 or build/win64, its target installer made)
 set -euo pipefail
 build=$1
@@ -28,9 +29,17 @@ carried=$(find "$tmp/payload" -name Tavistel.scr -print -quit)
 cmp -s "$carried" "$build/host/Tavistel.scr" || fail "its Tavistel.scr is not this build's"
 
 here=$(dirname "$0")
-icon=$here/../../resources/pictures/icon.ico
+pictures=$here/../../resources/pictures
+for page in wizard:installer-welcome header:installer-header; do
+    cmp -s "$tmp/payload/\$PLUGINSDIR/modern-${page%%:*}.bmp" "$pictures/${page#*:}.bmp" ||
+        fail "its ${page%%:*} picture is not resources/pictures/${page#*:}.bmp"
+done
+icon=$pictures/icon.ico
 [ "$(python3 "$here/icon_images.py" "$setup")" = "$(python3 "$here/icon_images.py" "$icon")" ] ||
     fail "its icon is not resources/pictures/icon.ico"
 wrestool -x --raw --type=16 "$setup" -o "$tmp/version.bin"
-grep -qx "$version" <<<"$(strings -e l "$tmp/version.bin")" || fail "no version $version in it"
+strings -e l "$tmp/version.bin" >"$tmp/version.txt"
+grep -qx "$version" "$tmp/version.txt" || fail "no version $version in it"
+grep -qE '^Copyright \(C\) 20[0-9]{2}(-20[0-9]{2})? Vemtra$' "$tmp/version.txt" ||
+    fail "no copyright line with its years in it"
 echo "check_installer: $setup ok"

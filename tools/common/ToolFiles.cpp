@@ -4,6 +4,8 @@
 #include "tavistel/platform/classes/Streams.h"
 #include "tools/common/ToolMain.h"
 
+#include <memory>
+
 namespace tav::tools {
 
 namespace {
@@ -21,14 +23,19 @@ std::string ReadFileBytes(const std::string& Path) {
     try {
         TFileStream file(Path, TFileMode::fmOpenRead);
         std::string bytes;
+        // A file that has a size is read into one block of it; a pipe's bytes grow the block.
+        const std::int64_t size = file.Size();
+        if (size > 0 && size < kMaxFileBytes) bytes.reserve(static_cast<std::size_t>(size) + 1);
         constexpr std::int64_t kChunk = 1 << 16;
         for (;;) {
             const std::size_t at = bytes.size();
             if (static_cast<std::int64_t>(at) >= kMaxFileBytes)
                 throw EFileError{Path, "longer than " + std::to_string(kMaxFileBytes) +
                                            " bytes; no stored data is that large"};
-            bytes.resize(at + kChunk);
-            const std::int64_t got = file.Read(bytes.data() + at, kChunk);
+            // Into the room the block has, so that a file of known size is read in place.
+            const std::size_t room = bytes.capacity() > at ? bytes.capacity() - at : kChunk;
+            bytes.resize(at + room);
+            const std::int64_t got = file.Read(bytes.data() + at, static_cast<std::int64_t>(room));
             bytes.resize(at + static_cast<std::size_t>(got));
             if (got == 0) return bytes;
         }
@@ -38,11 +45,27 @@ std::string ReadFileBytes(const std::string& Path) {
 }
 
 void WriteFileBytes(const std::string& Path, std::string_view Bytes) {
-    try {
-        TFileStream file(Path, TFileMode::fmCreate);
+    WriteFileWith(Path, [Bytes](TStream& File) {
         // A short write is Commit's to report, with the system's reason.
-        file.Write(Bytes.data(), static_cast<std::int64_t>(Bytes.size()));
-        file.Commit();
+        File.Write(Bytes.data(), static_cast<std::int64_t>(Bytes.size()));
+    });
+}
+
+void WriteFileWith(const std::string& Path, const std::function<void(TStream&)>& Produce) {
+    std::unique_ptr<TFileStream> file;
+    try {
+        file = std::make_unique<TFileStream>(Path, TFileMode::fmCreate);
+    } catch (const EStreamError& e) {
+        Fail(Path, e);
+    }
+    // Whatever else Produce throws is its own; the temporary goes with the stream.
+    try {
+        Produce(*file);
+    } catch (const EWriteError&) {
+        // The file stream failed: Commit reports it with the system's reason.
+    }
+    try {
+        file->Commit();
     } catch (const EStreamError& e) {
         Fail(Path, e);
     }

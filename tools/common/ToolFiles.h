@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+namespace tav {
+class TStream;
+}
 
 namespace tav::tools {
 
@@ -18,5 +23,9 @@ std::string ReadFileBytes(const std::string& Path);
 // Puts Bytes into the file at Path: it holds them all afterwards, or, when anything fails
 // (a full disk, the file-size limit), still what it held before.
 void WriteFileBytes(const std::string& Path, std::string_view Bytes);
+
+// The same for bytes that Produce writes into the stream as they come, so that they need not
+// be held in memory first.
+void WriteFileWith(const std::string& Path, const std::function<void(TStream&)>& Produce);
 
 } // namespace tav::tools

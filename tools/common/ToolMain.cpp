@@ -15,6 +15,10 @@ int RunTool(const TToolInfo& Tool, int argc, char** argv,
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+#ifdef SIGPIPE
+    // A reader of a pipe that leaves early makes the write fail with EPIPE, which is reported.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         std::fputs(Tool.Usage, stdout);

@@ -32,8 +32,8 @@ struct TToolInfo {
 //   EUsage           "NAME: WHAT" and the usage on standard error, exit status 2
 //   EFileError       "NAME: FILE: WHAT" on standard error, exit status 1
 //   other failures   "NAME: MESSAGE" on standard error, exit status 1
-// A write past the process's file-size limit fails as an error (reported, its temporary file
-// removed) instead of ending the tool with a signal.
+// A write past the process's file-size limit, or into a pipe whose reader has gone, fails as
+// an error (reported, a temporary file removed) instead of ending the tool with a signal.
 int RunTool(const TToolInfo& Tool, int argc, char** argv,
             const std::function<int(const std::vector<std::string>&)>& Program);
 

@@ -27,7 +27,7 @@ void ReadComponent(TFormInput& Input, int Depth, std::vector<TStoredComponent>& 
         TStoredProperty property;
         property.Name = Input.ReadShortString();
         property.ValueStart = static_cast<std::size_t>(Input.Offset());
-        property.Value = Input.ReadValue();
+        property.Value = Input.ReadValue(Depth);
         property.ValueEnd = static_cast<std::size_t>(Input.Offset());
         component.Properties.push_back(std::move(property));
     }

@@ -1,6 +1,7 @@
 // spritepack: builds and takes apart the sprite toolkit's stored data.
 //
-//   spritepack pack OUT [--transparent COLOUR] [NAME=]IMAGE...   frame-list Data from pictures
+//   spritepack pack OUT [--transparent COLOUR] [--grid WxH] [NAME=]IMAGE...
+//                                                               frame-list Data from pictures
 //   spritepack unpack DATA DIR [--png] [--transparent COLOUR]   one picture per frame
 //   spritepack frames DATA                                      list a frame-list Data
 //   spritepack sequences DATA [--about TEXT]                    a sequence-list Data as text
@@ -14,6 +15,7 @@
 #include "tavistel/platform/classes/Exceptions.h"
 #include "tavistel/platform/classes/FormValue.h"
 #include "tavistel/platform/classes/Identifiers.h"
+#include "tavistel/platform/graphics/BitmapImage.h"
 #include "tavistel/toolkit/TName.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/common/ToolMain.h"
@@ -44,17 +46,21 @@ using tools::ReadFileBytes;
 using tools::WriteFileBytes;
 
 constexpr const char* Usage =
-    "usage: spritepack pack OUT [--transparent COLOUR] [NAME=]IMAGE...\n"
-    "       spritepack unpack DATA DIR [--png] [--transparent COLOUR]\n"
+    "usage: spritepack pack OUT [--transparent COLOUR] [--grid WxH] [NAME=]IMAGE...\n"
+    "       spritepack unpack DATA DIR [--png] [--transparent COLOUR] [--max-pixels N]\n"
     "       spritepack frames DATA\n"
     "       spritepack sequences DATA [--about TEXT]\n"
     "       spritepack compile TEXT OUT\n"
     "       spritepack form FORM\n"
     "       spritepack set FORM COMPONENT.PROPERTY FILE\n"
     "       spritepack --help | --version\n"
-    "COLOUR is #RRGGBB or a colour name such as clBlack; IMAGE is a .bmp or .png file.\n"
+    "COLOUR is #RRGGBB or a colour name such as clBlack; IMAGE is a .bmp or .png file;\n"
+    "--grid cuts every IMAGE into cells of W x H pixels, frames NAME0, NAME1, ...\n"
     "PROPERTY is FrameList.Data (FILE from pack), SequenceList.Data (FILE from compile)\n"
-    "or Picture.Data (FILE a .bmp picture).\n";
+    "or Picture.Data (FILE a .bmp picture).\n"
+    "pack refuses a strip of more than 67108864 pixels. unpack writes at most 67108864\n"
+    "pixels of pictures in all (frames may share pixels of the strip) and refuses before\n"
+    "it writes any; --max-pixels N raises that total.\n";
 
 std::string Bytes(const TMemoryStream& Stream) {
     return std::string(Stream.Bytes().begin(), Stream.Bytes().end());
@@ -99,6 +105,22 @@ struct TArguments {
         if (Rest.size() != Count) throw EUsage{std::string("expected ") + What};
     }
 
+    // The whole number after option Name, at least 0; Default without the option.
+    std::int64_t Count(const std::string& Name, std::int64_t Default) const {
+        auto option = Options.find(Name);
+        if (option == Options.end()) return Default;
+        const std::string& text = option->second;
+        std::size_t used = 0;
+        long long value = -1;
+        try {
+            value = std::stoll(text, &used);
+        } catch (const std::exception&) {
+        }
+        if (text.empty() || used != text.size() || value < 0 || text[0] == '+')
+            throw EUsage{Name + " takes a whole number, not " + text};
+        return value;
+    }
+
     TColor Colour() const {
         auto option = Options.find("--transparent");
         if (option == Options.end()) return clBlack;
@@ -133,11 +155,34 @@ std::string FileStem(const std::string& Path) {
     return std::filesystem::path(Path).stem().string();
 }
 
+// The cell size of --grid, WxH with both at least 1.
+std::optional<std::pair<int, int>> Grid(const TArguments& Args) {
+    auto option = Args.Options.find("--grid");
+    if (option == Args.Options.end()) return std::nullopt;
+    const std::string& text = option->second;
+    int width = 0;
+    int height = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width < 1 ||
+        height < 1 || text.find_first_not_of("0123456789x") != std::string::npos)
+        throw EUsage{"--grid takes WxH, a cell's width and height in pixels, not " + text};
+    return std::pair{width, height};
+}
+
+std::string HexColour(TColor Colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(ColorToPixel(Colour)));
+    return text;
+}
+
 int Pack(const TArguments& Args) {
     if (Args.Rest.size() < 2) throw EUsage{"expected OUT and at least one IMAGE"};
     const std::string& out = Args.Rest[0];
-    TColor transparent = Args.Colour();
-    TFrameList list(clBlack); // the masks do not go into the Data
+    const bool colourGiven = Args.Options.count("--transparent") > 0;
+    const TColor transparent = Args.Colour();
+    const std::optional<std::pair<int, int>> grid = Grid(Args);
+    // Pictures with alpha make the list pick a transparent colour that no opaque pixel has.
+    TFrameList list(transparent);
     for (std::size_t i = 1; i < Args.Rest.size(); ++i) {
         std::string arg = Args.Rest[i];
         std::size_t equals = arg.find('=');
@@ -146,18 +191,36 @@ int Pack(const TArguments& Args) {
         if (name.size() > MaxNameLength)
             throw EFileError{path, "frame name " + name + " is longer than 80 characters"};
         TBitmap picture;
-        LoadImage(path, transparent, picture);
+        LoadImage(path, picture);
         try {
-            list.AddPicture(name, picture);
+            if (!grid)
+                list.AddPicture(name, picture);
+            else if (list.AddSheet(name, picture, grid->first, grid->second) == 0)
+                throw EFileError{path, "a " + std::to_string(picture.Width()) + " x " +
+                                           std::to_string(picture.Height()) +
+                                           " picture holds no whole cell of " +
+                                           std::to_string(grid->first) + " x " +
+                                           std::to_string(grid->second)};
         } catch (const Exception& e) {
             throw EFileError{path, e.Message()};
         }
+        if (colourGiven && list.TransparentColor() != transparent)
+            throw EFileError{path, "opaque pixels have the colour " + HexColour(transparent) +
+                                       " given with --transparent; leave it out to have one "
+                                       "picked"};
     }
     ChooseStripFormat(list.Strip());
     TMemoryStream data;
     list.WriteData(data);
     WriteFileBytes(out, Bytes(data));
     std::printf("%s", DescribeFrames(list).c_str());
+    if (!colourGiven) {
+        // The sprite's Transparent property has to be this colour.
+        std::string colour = HexColour(list.TransparentColor());
+        if (std::optional<std::string_view> ident = ColorToIdent(list.TransparentColor()))
+            colour += " (" + std::string(*ident) + ")";
+        std::printf("transparent colour %s\n", colour.c_str());
+    }
     return 0;
 }
 
@@ -194,8 +257,19 @@ int Unpack(const TArguments& Args) {
     std::filesystem::path dir = Args.Rest[1];
     TColor transparent = Args.Colour();
     const char* extension = Args.Options.count("--png") ? ".png" : ".bmp";
+    const std::int64_t budget = Args.Count("--max-pixels", kMaxPicturePixels);
     TToolSprite sprite;
     ReadFramesFile(sprite, input);
+    // Frames may overlap: a small list can claim its strip many times over.
+    std::int64_t pixels = 0;
+    for (int i = 0; i < sprite.FrameList()->Count(); ++i) {
+        const TFrame& frame = *sprite.FrameList()->Frames(i);
+        pixels += std::int64_t{frame.FrameWidth()} * frame.FrameHeight();
+    }
+    if (pixels > budget)
+        throw EFileError{input, "its frames hold " + std::to_string(pixels) +
+                                    " pixels in all, more than unpack writes (" +
+                                    std::to_string(budget) + "; --max-pixels raises it)"};
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) throw EFileError{dir.string(), error.message()};
@@ -242,9 +316,9 @@ int Compile(const TArguments& Args) {
     } catch (const ETextError& e) {
         throw EFileError{Args.Rest[0], e.what()};
     }
-    TMemoryStream data;
-    sprite.Sequences().WriteData(data);
-    WriteFileBytes(Args.Rest[1], Bytes(data));
+    // Straight into the file: the Data is several times the text's size.
+    tools::WriteFileWith(Args.Rest[1],
+                         [&sprite](TStream& File) { sprite.Sequences().WriteData(File); });
     return 0;
 }
 
@@ -311,8 +385,9 @@ std::string DataFor(const TStoredComponent& Component, const std::string& Proper
     const std::string bytes = ReadFileBytes(File);
     try {
         if (SameText(Property, "Picture.Data")) {
+            // Pictures are stored as BMP files.
             std::string extension = std::filesystem::path(File).extension().string();
-            if (!SameText(extension, ".bmp"))
+            if (!SameText(extension, ".bmp") || bytes.rfind("BM", 0) != 0)
                 throw EFileError{File, "Picture.Data takes a .bmp picture"};
             TBitmap picture;
             TReadOnlyMemoryStream file(bytes.data(), bytes.size());
@@ -359,8 +434,9 @@ int Set(const TArguments& Args) {
 int Run(const std::vector<std::string>& Args) {
     if (Args.empty()) throw EUsage{};
     const std::string& command = Args[0];
-    if (command == "pack") return Pack(TArguments(Args, {"--transparent"}, {}));
-    if (command == "unpack") return Unpack(TArguments(Args, {"--transparent"}, {"--png"}));
+    if (command == "pack") return Pack(TArguments(Args, {"--transparent", "--grid"}, {}));
+    if (command == "unpack")
+        return Unpack(TArguments(Args, {"--transparent", "--max-pixels"}, {"--png"}));
     if (command == "frames") return Frames(TArguments(Args, {}, {}));
     if (command == "sequences") return Sequences(TArguments(Args, {"--about"}, {}));
     if (command == "compile") return Compile(TArguments(Args, {}, {}));

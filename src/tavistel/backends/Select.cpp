@@ -1,5 +1,6 @@
 #include "tavistel/backends/Select.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -94,6 +95,14 @@ int RunOnChosenBackend(int argc, char** argv, const char* name,
             const std::vector<std::string> unwritten = choice.Finish();
             for (const std::string& line : unwritten) report(line);
             if (!unwritten.empty() && exitCode == 0) exitCode = 4;
+        }
+        // Cleaned up, the program ends by the signal that ended the run, as a program that
+        // had not caught it would: what started it (XScreenSaver, a shell) sees an ordinary end.
+        if (const int signal = choice.Chosen->EndingSignal()) {
+            choice.Chosen.reset();
+            std::fflush(nullptr);
+            std::signal(signal, SIG_DFL);
+            std::raise(signal);
         }
         return exitCode;
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 
 namespace tav {
 
+// The backend that SelectBackend chose, or why there is none.
 struct BackendChoice {
     std::unique_ptr<Backend> Chosen; // null when none could be had
     std::string Error;               // why not, for the user
@@ -28,7 +29,8 @@ BackendChoice SelectBackend(RawCommandLine commandLine, const EnvironmentLookup&
 // environment choose, and returns its exit code. Trouble is reported on stderr under `name`:
 // exit code 2 when no backend could be had, 3 when the backend cannot go on (a headless run
 // that would wait for ever), 4 when what the backend was to keep of the run (a headless
-// recording, screenshot or record of calls) could not be written.
+// recording, screenshot or record of calls) could not be written. A run that a signal ended
+// (Backend::EndingSignal) ends the program by that signal once the backend has gone.
 int RunOnChosenBackend(int argc, char** argv, const char* name,
                        const std::function<int(Backend&)>& program);
 

@@ -3,7 +3,6 @@
 #include "tavistel/toolkit/TName.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace tav {
 
@@ -20,9 +19,7 @@ TFrameList::~TFrameList() {
 }
 
 void TFrameList::WatchStrip(TIOBitmap& Bitmap) {
-    Bitmap.OnChange = [this](TGraphic&) {
-        if (ownChanges_ == 0) ++cacheStamp_;
-    };
+    Bitmap.OnChange = [this](TGraphic&) { MaskChanged(); };
 }
 
 void TFrameList::ReplaceMask() {
@@ -30,6 +27,7 @@ void TFrameList::ReplaceMask() {
     fresh->Assign(mask_.get());
     WatchStrip(*fresh);
     mask_ = std::move(fresh);
+    MaskChanged();
 }
 
 int TFrameList::IndexOfName(std::string_view Name) const {
@@ -41,43 +39,6 @@ int TFrameList::IndexOfName(std::string_view Name) const {
 
 int TFrameList::Add(std::unique_ptr<TFrame> Frame) {
     return AddItem(std::move(Frame));
-}
-
-TFrame* TFrameList::AddPicture(std::string_view Name, const TBitmap& Picture) {
-    constexpr int limit = std::numeric_limits<std::int16_t>::max();
-    const int left = strip_->Width();
-    const int width = Picture.Width();
-    const int height = Picture.Height();
-    if (Count() >= limit || width > limit - left || height > limit)
-        throw EFrame("FrameList.AddPicture: the strip cannot hold more than 32767 columns, "
-                     "rows or frames");
-    {
-        // New columns and rows: the picture, and white below every shorter frame.
-        TOwnChange own(*this);
-        const int oldHeight = strip_->Height();
-        const int newHeight = std::max(oldHeight, height);
-        strip_->SetSize(left + width, newHeight);
-        mask_->SetSize(left + width, newHeight);
-        TBitmapImage& pixels = strip_->MutableImage();
-        for (int y = 0; y < newHeight; ++y) {
-            std::uint32_t* row = pixels.Pixels.data() + pixels.Offset(0, y);
-            if (y >= oldHeight) std::fill(row, row + left, 0xFFFFFFu);
-            for (int x = 0; x < width; ++x)
-                row[left + x] = y < height ? Picture.Image().PixelAt(x, y) : 0xFFFFFFu;
-        }
-        strip_->Changed();
-    }
-    auto frame = std::make_unique<TFrame>(this);
-    frame->SetName(Name);
-    frame->stripLeft_ = static_cast<std::int16_t>(left);
-    frame->stripTop_ = 0;
-    frame->frameWidth_ = static_cast<std::int16_t>(width);
-    frame->frameHeight_ = static_cast<std::int16_t>(height);
-    frame->BuildMask(transparentColor_, true);
-    frame->ResizeTempBitmap();
-    TFrame* added = frame.get();
-    Add(std::move(frame));
-    return added;
 }
 
 void TFrameList::SetTransparentColor(TColor Color) {
@@ -100,18 +61,12 @@ void TFrameList::RemoveFrame(TFrame& Frame) {
     const int y = Frame.StripTop();
     const int w = Frame.FrameWidth();
     if (w == 0) return; // nothing moves
-    TOwnChange own(*this);
     for (int i = 0; i < Count(); ++i) {
         TFrame& other = *Frames(i);
-        if (&other == &Frame) continue;
-        // A frame wholly left of the gap, or wholly right of it with all its rows in the moved
-        // block, keeps its pixels; others get pixels from elsewhere.
-        bool untouched = w > 0 && (other.StripLeft() + other.FrameWidth() <= x ||
-                                   (other.StripLeft() >= x + w && other.StripTop() >= y));
-        if (!untouched) other.cleanAt_.reset();
-        if (other.StripLeft() > x)
+        if (&other != &Frame && other.StripLeft() > x)
             other.stripLeft_ = static_cast<std::int16_t>(other.stripLeft_ - w);
     }
+    MaskChanged();
     for (TIOBitmap* bitmap : {strip_.get(), mask_.get()}) {
         const int width = bitmap->Width();
         const int height = bitmap->Height();
@@ -143,17 +98,11 @@ void TFrameList::Assign(const TPersistent* Source) {
     transparentColor_ = source->transparentColor_;
     hasFrames_ = source->hasFrames_;
     clearing_ = false;
-    {
-        TOwnChange own(*this);
-        strip_->Assign(source->strip_.get());
-        mask_->Assign(source->mask_.get());
-    }
+    strip_->Assign(source->strip_.get());
+    mask_->Assign(source->mask_.get());
     for (int i = 0; i < source->Count(); ++i) {
-        const TFrame& original = *source->Frames(i);
         auto frame = std::make_unique<TFrame>(this);
-        frame->Assign(&original);
-        // The strips are the source's: so is their cleanness.
-        if (original.Clean()) frame->cleanAt_ = cacheStamp_;
+        frame->Assign(source->Frames(i));
         Add(std::move(frame));
     }
 }
@@ -191,14 +140,11 @@ void TFrameList::ReadData(TStream& Stream) {
         Add(std::move(frame));
     }
     if (!hasFrames_) return;
-    {
-        TOwnChange own(*this);
-        strip_->ReadData(Stream);
-        CheckFramesInsideStrip();
-        mask_->SetSize(strip_->Width(), strip_->Height());
-    }
+    strip_->ReadData(Stream);
+    CheckFramesInsideStrip();
+    mask_->SetSize(strip_->Width(), strip_->Height());
     for (int i = 0; i < count; ++i) Frames(i)->ResizeTempBitmap();
-    for (int i = 0; i < count; ++i) Frames(i)->BuildMask(transparentColor_, true);
+    BuildMasksAsRead();
 }
 
 void TFrameList::WriteData(TStream& Stream) {

@@ -31,6 +31,27 @@ std::int64_t ScaledSize(int Size, long double Scale) {
 
 } // namespace
 
+const TFrame::TDrawingCaches& TFrame::DrawingCaches() {
+    const std::uint64_t stamp = frameList_->MaskStamp();
+    if (cachesAt_ == stamp) return caches_;
+    // One pass over the rectangle: drawing it once reads as much.
+    const TBitmapImage& strip = StripBitmap().Image();
+    const TBitmapImage& mask = MaskBitmap().Image();
+    const TRect r = StripRect();
+    caches_ = {true, false};
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const std::uint32_t* pixels = strip.Pixels.data() + strip.Offset(0, y);
+        for (int x = r.Left; x < r.Right; ++x) {
+            if (!mask.Bit(x, y))
+                caches_.AnyOpaque = true;
+            else if (pixels[x] != 0)
+                caches_.Clean = false;
+        }
+    }
+    cachesAt_ = stamp;
+    return caches_;
+}
+
 void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, bool Transparent,
                     long double Scale) {
     const std::int64_t width = ScaledSize(FrameWidth(), Scale);
@@ -67,11 +88,12 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, b
     const bool usualColors = background == clWhite && text == clBlack;
     job.Background = usualColors ? kWhitePixel : ColorToPixel(background);
     job.Text = usualColors ? 0 : ColorToPixel(text);
-    job.SourceBlackUnderMask = Clean();
+    const TDrawingCaches& caches = DrawingCaches();
+    job.SourceBlackUnderMask = caches.Clean;
     // With the usual colours, transparent pixels keep the canvas's own: a frame without an
     // opaque pixel leaves every pixel as it was.
     const bool changesNothing =
-        job.SourceBlackUnderMask && !anyOpaque_ && job.Background == kWhitePixel && job.Text == 0;
+        caches.Clean && !caches.AnyOpaque && job.Background == kWhitePixel && job.Text == 0;
     if (!changesNothing) {
         job.Source = &StripBitmap().Image();
         job.Mask = &MaskBitmap().Image();

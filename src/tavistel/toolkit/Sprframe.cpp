@@ -101,7 +101,7 @@ void TFrame::Assign(const TPersistent* Source) {
     frameWidth_ = frame->frameWidth_;
     frameHeight_ = frame->frameHeight_;
     ++frameSizeStamp;
-    cleanAt_.reset();
+    frameList_->MaskChanged();
 }
 
 void TFrame::ReadRecord(TStream& Stream) {
@@ -117,7 +117,7 @@ void TFrame::ReadRecord(TStream& Stream) {
     frameWidth_ = Int16At(numbers + 4);
     frameHeight_ = Int16At(numbers + 6);
     ++frameSizeStamp;
-    cleanAt_.reset();
+    frameList_->MaskChanged();
     frameList_->hasFrames_ = true;
 }
 

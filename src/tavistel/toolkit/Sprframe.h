@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -76,19 +77,27 @@ public:
     virtual void PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, bool Transparent,
                         long double Scale);
 
+    // The name that steps and IndexOfName find the frame by.
     const std::string& Name() const { return name_; }
     // Keeps the first 80 characters.
     void SetName(std::string_view Value);
+    // The list whose strips hold the frame's pixels.
     TFrameList* FrameList() const { return frameList_; }
+    // The frame's left edge in its list's strips.
     int StripLeft() const { return stripLeft_; }
+    // The frame's top edge in its list's strips.
     int StripTop() const { return stripTop_; }
+    // The frame's width in pixels.
     int FrameWidth() const { return frameWidth_; }
+    // The frame's height in pixels.
     int FrameHeight() const { return frameHeight_; }
     TRect StripRect() const;
 
+    // The list's colour strip, which holds the frame's picture.
     TIOBitmap& StripBitmap() const;
     // Fetch it afresh after BuildMask, which replaces the mask bitmap object.
     TIOBitmap& MaskBitmap() const;
+    // The canvas of the list's colour strip.
     TCanvas& StripCanvas() const;
 
     // Rebuilds the mask inside the frame's rectangle for transparent colour Color: white where
@@ -116,10 +125,18 @@ private:
     // Whether the raster operations can work on the frame directly: it lies inside its strips,
     // the strip holds colour pixels and the mask bits.
     bool RasterReady() const;
-    // Whether every white mask bit in the frame's rectangle lies over a black strip pixel, as
-    // the last direct mask build left them: then drawing may leave the transparent pixels
-    // alone without reading them.
-    bool Clean() const;
+    // What drawing knows of the frame's rectangle of the strips, derived from them on the
+    // first draw after a change (TFrameList::MaskChanged). Only for a RasterReady frame.
+    struct TDrawingCaches {
+        // Every white mask bit lies over a black strip pixel, as a mask build with a colour
+        // other than black leaves them: drawing may then leave the transparent pixels alone
+        // without reading them.
+        bool Clean = false;
+        // Some mask bit is black: with the usual colours, a clean frame without one changes
+        // nothing where it is drawn.
+        bool AnyOpaque = true;
+    };
+    const TDrawingCaches& DrawingCaches();
     void BuildMaskDirect(TColor Color, bool Fresh);
     void BuildMaskByRecipe(TColor Color, bool Fresh);
     void PlotExByRecipe(TCanvas& Canvas, const TRect& Dest, bool Transparent);
@@ -135,15 +152,16 @@ private:
     std::int16_t stripTop_ = -1;
     std::int16_t frameWidth_ = 0;
     std::int16_t frameHeight_ = 0;
-    // The list's cache stamp after the last direct mask build.
-    std::optional<std::uint64_t> cleanAt_;
-    // Whether that build left any opaque pixel in the frame's rectangle; while the frame is
-    // clean, a draw of a frame without one changes nothing.
-    bool anyOpaque_ = true;
+    TDrawingCaches caches_;
+    // The list's mask stamp when caches_ were derived; none before the first draw.
+    std::optional<std::uint64_t> cachesAt_;
 };
 
+// A sprite's frames: their pictures side by side in one colour strip, their masks in one monochrome
+// strip of the same size, all for one transparent colour. It owns its frames.
 class TFrameList : public TPersistentList {
 public:
+    // An empty list whose masks are built for TransparentColor.
     explicit TFrameList(TColor TransparentColor);
     ~TFrameList() override;
 
@@ -156,20 +174,45 @@ public:
     int IndexOfName(std::string_view Name) const;
     // The list owns Frame from now on; Frame must belong to this list.
     int Add(std::unique_ptr<TFrame> Frame);
-    // Appends Picture to the right of the strips as a new frame named Name and builds its mask
-    // for the list's transparent colour. The strip grows to the tallest frame; rows below a
-    // shorter frame are white.
+    // Appends Picture to the right of the strips as a new frame named Name and builds its mask,
+    // as AddSheet does for a sheet of one cell. The strip grows to the tallest frame; rows below
+    // a shorter frame are white.
+    // A strip that would pass the picture budget (kMaxPicturePixels) fails with
+    // EInvalidGraphic, the list unchanged.
     TFrame* AddPicture(std::string_view Name, const TBitmap& Picture);
+    // Adds one frame for every whole cell of CellWidth x CellHeight pixels of Sheet (pixels
+    // beyond the last whole column or row of cells are left out), left to right and top to
+    // bottom, named Name0, Name1, ..., appended in that order to the right of the strips, which
+    // stay one row as the stored format has them. Returns the number of frames added.
+    //
+    // From a picture with alpha (a PNG with transparency) the masks come from the alpha, a pixel
+    // being opaque from 128 up, and the list's transparent colour becomes one that no opaque
+    // pixel of any of its frames has: the current one while it can stay, else clFuchsia, else
+    // the first free colour. The frames' transparent pixels take that colour, so that what the
+    // list writes reads back with the same masks for it. From a picture without alpha the
+    // masks are built for the list's transparent colour.
+    //
+    // Fails with EFrame, adding nothing, for a cell smaller than 1 x 1, names longer than 80
+    // characters, more frames, columns or rows than the strip holds (32767 each), or a sheet
+    // whose opaque pixels take every colour.
+    int AddSheet(std::string_view Name, const TBitmap& Sheet, int CellWidth, int CellHeight);
 
+    // The colour that is transparent in every frame's picture.
     TColor TransparentColor() const { return transparentColor_; }
     // Rebuilds every frame's mask for Color, even when Color is the current colour.
     void SetTransparentColor(TColor Color);
+    // The width of the widest frame and the height of the tallest; 0 and 0 without frames.
     void GetMaxSize(int& MaxWidth, int& MaxHeight) const;
 
+    // The colour strip of all the frames' pictures.
     TIOBitmap& Strip() const { return *strip_; }
+    // The monochrome strip of all the frames' masks: 1 (white) transparent, 0 opaque.
     TIOBitmap& Mask() const { return *mask_; }
+    // The colour strip's canvas.
     TCanvas& StripCanvas() const { return strip_->Canvas(); }
+    // Clear is destroying the frames.
     bool Clearing() const { return clearing_; }
+    // A frame was read or added since the list was last cleared.
     bool HasFrames() const { return hasFrames_; }
 
     // Called by a dying frame: moves everything right of the frame's rectangle to the left by
@@ -182,7 +225,7 @@ public:
     // "Data": ReadData and WriteData, always written.
     void DefineProperties(TFiler& Filer) override;
 
-    // Appends the frames of a "Data" stream, reads the strip and builds the masks. A frame
+    // Replaces the frames with those of a "Data" stream and its strip and builds the masks. A frame
     // rectangle that does not lie inside the strip fails with EFrame before any mask is built.
     void ReadData(TStream& Stream);
     // Writes the pictures as they were read: the transparent colour is put back into them for
@@ -192,43 +235,40 @@ public:
 private:
     friend class TFrame;
 
-    // Moves on at every change of the strips made by anything but the list and its frames. A
-    // frame stays clean only while it is unchanged: the list's own changes keep every mask bit
-    // with its strip pixel, white bits over black pixels, and tell each frame whose pixels
-    // they move.
-    std::uint64_t CacheStamp() const { return cacheStamp_; }
+    // The one place where whatever frames cache for drawing (TFrame::TDrawingCaches, and any
+    // cache added beside it) goes stale. Every change of the mask or the strip comes here: the
+    // bitmaps' change notices (any writer, the list's own builds and moves included), a new
+    // mask object, and a frame that takes a new rectangle. It moves the mask stamp on; each
+    // frame derives its caches again from the strips on its next draw, so that a change made
+    // through one frame (a mask build over a rectangle that others share) reaches all.
+    void MaskChanged() { ++maskStamp_; }
+    std::uint64_t MaskStamp() const { return maskStamp_; }
     void WatchStrip(TIOBitmap& Bitmap);
     void ReplaceMask();
     void CheckFramesInsideStrip() const;
-
-    // Marks the list's own changes of the strips while it lives.
-    class TOwnChange {
-    public:
-        explicit TOwnChange(TFrameList& List) : list_(List) { ++list_.ownChanges_; }
-        ~TOwnChange() { --list_.ownChanges_; }
-        TOwnChange(const TOwnChange&) = delete;
-        TOwnChange& operator=(const TOwnChange&) = delete;
-
-    private:
-        TFrameList& list_;
-    };
+    // AddSheet's work for the cells of Sheet, named by Names.
+    void AppendCells(const TBitmap& Sheet, const std::vector<TRect>& Cells,
+                     const std::vector<std::string>& Names);
+    // A transparent colour that no opaque pixel of the frames and of those Cells of Sheet has.
+    TColor FreeColor(const TBitmap& Sheet, const std::vector<TRect>& Cells) const;
+    // Makes Color the transparent colour without changing any mask: the transparent pixels of
+    // every frame take it. No opaque pixel may have it.
+    void Rekey(TColor Color);
+    // Every frame's BuildMask(TransparentColor(), true) in frame order, over a strip just
+    // read, in time proportional to the strip's pixels and the frames, whatever their overlap.
+    void BuildMasksAsRead();
 
     TColor transparentColor_;
     std::unique_ptr<TIOBitmap> strip_;
     std::unique_ptr<TIOBitmap> mask_;
     bool clearing_ = false;
     bool hasFrames_ = false;
-    int ownChanges_ = 0;
-    std::uint64_t cacheStamp_ = 0;
+    std::uint64_t maskStamp_ = 0;
 };
 
 // Inline: every draw asks these.
 inline TRect TFrame::StripRect() const {
     return Rect(stripLeft_, stripTop_, stripLeft_ + frameWidth_, stripTop_ + frameHeight_);
-}
-
-inline bool TFrame::Clean() const {
-    return cleanAt_ == frameList_->CacheStamp();
 }
 
 inline bool TFrame::InsideStrips() const {

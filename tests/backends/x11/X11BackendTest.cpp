@@ -75,6 +75,21 @@ INSTANTIATE_TEST_SUITE_P(SharedMemory, X11Screen, ::testing::Values(true, false)
 
 using X11System = X11Test;
 
+TEST_F(X11System, AnInstanceClaimIsOneConnectionsUntilItCloses) {
+    EXPECT_TRUE(System().ClaimSingleInstance("TAVISTEL_TEST_CLAIM"));
+    EXPECT_TRUE(System().ClaimSingleInstance("TAVISTEL_TEST_CLAIM")); // still ours
+    {
+        X11Backend other(Options());
+        EXPECT_FALSE(other.ClaimSingleInstance("TAVISTEL_TEST_CLAIM"));
+        EXPECT_TRUE(other.ClaimSingleInstance("TAVISTEL_TEST_OTHER"));
+    }
+    // The server gives a claim up with its connection, as when the process dies.
+    X11Backend next(Options());
+    EXPECT_TRUE(next.ClaimSingleInstance("TAVISTEL_TEST_OTHER"));
+    Restart();
+    EXPECT_TRUE(next.ClaimSingleInstance("TAVISTEL_TEST_CLAIM"));
+}
+
 TEST_F(X11System, AnExposedAreaIsPaintedAgain) {
     const HWND window = Show(WS_POPUP, {100, 100, 300, 200});
     // Another program's window covers part of ours, then goes.
@@ -167,7 +182,9 @@ TEST_F(X11System, AnAdoptedWindowKeepsItsOwnersNameAndInput) {
     Peer().SendButton(theirs, 1, true, {10, 10});
     Peer().SendMotion(theirs, {12, 10});
     Received.clear();
-    System().WaitMsg(200);
+    // The peer waits for the server after each event: one round trip of ours brings any that
+    // the server passed on to us.
+    System().Sync();
     TakeAll();
     for (const TMsg& msg : Received) {
         EXPECT_FALSE(msg.message >= WM_KEYDOWN && msg.message <= WM_SYSCHAR) << msg.message;
@@ -294,6 +311,7 @@ TEST_F(X11System, MessagesPostedBetweenProgramsArrive) {
 
 TEST_F(X11System, ASignalToEndTheProgramBecomesTheQuitMessage) {
     Show(WS_POPUP, {0, 0, 50, 50});
+    EXPECT_EQ(System().EndingSignal(), 0);
     for (int signal : {SIGTERM, SIGINT}) {
         std::raise(signal);
         ASSERT_TRUE(System().WaitMsg(kPatienceMs));
@@ -301,6 +319,8 @@ TEST_F(X11System, ASignalToEndTheProgramBecomesTheQuitMessage) {
         ASSERT_TRUE(System().PeekMsg(msg, PeekMode::Remove));
         EXPECT_EQ(msg.message, WM_QUIT);
         EXPECT_EQ(msg.wParam, 0u);
+        // The program ends by it once the backend has gone.
+        EXPECT_EQ(System().EndingSignal(), signal);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "tavistel/platform/seam/Messages.h"
 #include "tests/backends/x11/XvfbServer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -68,10 +69,12 @@ protected:
         return TakeInputWhile(
             [count](const std::vector<TMsg>& input) { return input.size() < count; });
     }
-    // The same until a message `last` has come.
+    // The same until a message `last` has come, wherever it stands among them: the server may
+    // send more (a move) in the same batch.
     std::vector<TMsg> TakeInputUntil(UINT last) {
         return TakeInputWhile([last](const std::vector<TMsg>& input) {
-            return input.empty() || input.back().message != last;
+            return std::none_of(input.begin(), input.end(),
+                                [last](const TMsg& msg) { return msg.message == last; });
         });
     }
 

@@ -9,6 +9,8 @@
 #                its size inside it (wine shows no child of another program's window, so its
 #                pixels are checked in the test window), and the program ends with 0 when that
 #                window destroys it
+#   preview-left /p, and the pane's program ends without destroying its window: the program ends
+#                with 0 all the same
 #   configure    /c shows the dialog; Enter ends the program with 0
 #   keys         /c: Escape, Space (on the focused OK button) and Alt+F4 each end it with 0
 #   quit         /c started while the pane program has the foreground: its window is disabled
@@ -27,28 +29,12 @@ pictures=$4
 limit=60
 suite=about_wine
 source "$(dirname "$0")/../lib/session.sh"
+source "$(dirname "$0")/../lib/pane.sh"
 need_display
 need_tools xdotool import compare convert
 start_saver() {
     wine "$scr" "$@" >/dev/null 2>&1 &
     saver_pid=$!
-}
-# Asks the pane program whether its window takes input; true when it answers $1.
-pane_says() {
-    local answer=""
-    echo enabled >&"${PANE[1]}"
-    read -r -t 5 answer <&"${PANE[0]}" || return 1
-    echo "${answer%$'\r'}" >"$work/answer.txt"
-    [ "${answer%$'\r'}" = "$1" ]
-}
-# Asks the pane program what it holds; true when it answers $1.
-pane_holds() {
-    saver_ended && fail "the program ended early"
-    local answer=""
-    echo child >&"${PANE[1]}"
-    read -r -t 5 answer <&"${PANE[0]}" || return 1
-    echo "${answer%$'\r'}" >"$work/child.txt"
-    [ "${answer%$'\r'}" = "$1" ]
 }
 window_named() { xdotool search --name "$1" >"$work/window" 2>/dev/null; }
 # Gives the keyboard focus to the first window named $1 once it exists.
@@ -57,17 +43,9 @@ focus_window() {
     xdotool windowactivate --sync "$(head -n 1 "$work/window")" 2>/dev/null ||
         xdotool windowfocus --sync "$(head -n 1 "$work/window")"
 }
-start_pane() {
-    coproc PANE { exec wine "$preview_pane" 2>/dev/null; }
-    other_pid=$PANE_PID
-    pane=""
-    read -r -t "$limit" pane <&"${PANE[0]}" || fail "the pane program did not start"
-    pane=${pane%$'\r'}
-}
-# White 152 x 112 with the icon twice its size at (44, 24): on a true-colour screen the system
-# gives the 32 x 32 image in 32-bit colour (icon.ico's fourth), and blends its translucent
-# pixels by its own rounding.
-convert -size 152x112 xc:white \( "$pictures/icon.ico[3]" -filter point -resize 200% \) \
+# White 152 x 112 with the icon 64 x 64 at (44, 24): icon.ico's largest image (the 256 x 256 one,
+# its last) scaled down by averaging, its translucent pixels blended over the white.
+convert -size 152x112 xc:white \( "$pictures/icon.ico[-1]" -scale 64x64 \) \
     -geometry +44+24 -composite -depth 8 "ppm:$work/preview.ppm"
 screen_fuzz=1%
 
@@ -84,13 +62,17 @@ case "$case_name" in
         echo "no answer" >"$work/child.txt"
         wait_until pane_holds "child 152 112 child visible disabled" ||
             fail "the pane never held the preview window: $(cat "$work/child.txt")"
-        exec {PANE[1]}>&- # its input ends: it destroys its window
-        line=""
-        read -r -t "$limit" line <&"${PANE[0]}" || fail "the pane program did not report"
-        [ "${line%$'\r'}" = gone ] || fail "the pane program said \"$line\""
-        wait "$other_pid" || true
-        other_pid=""
+        end_pane gone # its input ends: it destroys its window
         expect_saver_exit_0 "its pane went"
+        ;;
+    preview-left)
+        start_pane leave
+        start_saver /p "$pane"
+        echo "no answer" >"$work/child.txt"
+        wait_until pane_holds "child 152 112 child visible disabled" ||
+            fail "the pane never held the preview window: $(cat "$work/child.txt")"
+        end_pane left
+        expect_saver_exit_0 "its pane's program ended"
         ;;
     configure)
         start_saver /c
@@ -110,11 +92,11 @@ case "$case_name" in
         start_pane
         start_saver /c
         wait_until window_named '^About\.\.\.$' || fail "no window captioned About..."
-        echo "no answer" >"$work/answer.txt"
-        wait_until pane_says disabled || fail "the pane's window was not disabled: $(cat "$work/answer.txt")"
+        echo "no answer" >"$work/enabled.txt"
+        wait_until pane_says disabled || fail "the pane's window was not disabled: $(cat "$work/enabled.txt")"
         wine "$preview_pane" quit-about || fail "WM_QUIT could not be posted"
         expect_saver_exit_0 "WM_QUIT"
-        pane_says enabled || fail "the pane's window stayed disabled: $(cat "$work/answer.txt")"
+        pane_says enabled || fail "the pane's window stayed disabled: $(cat "$work/enabled.txt")"
         ;;
     test-alt-f4)
         start_saver /q

@@ -3,7 +3,7 @@
 # checked by screenshots against pictures made here from the program's own picture files.
 # Usage: about_x11.sh CASE TAVISTEL OTHER_WINDOW PICTURES
 #   test-window  /q shows the 152 x 112 window at the top left, the icon twice its size in its
-#                middle; SIGTERM ends the program with 0
+#                middle; SIGTERM ends the program by that signal
 #   preview      /p with another program's 152 x 112 window: the same picture inside it, and the
 #                program ends with 0 when that window goes
 #   configure    /c with another program's window in the foreground: the dialog shows centred,
@@ -12,7 +12,8 @@
 #   keys         /c: Escape, Space (on the focused OK button) and Alt+F4 each end it with 0
 #   click        /c: after the focus went elsewhere, a click on the dialog gives it back, and
 #                Escape then ends the program with 0
-#   sigterm      /c ended by SIGTERM: exit 0, and the window it disabled is enabled again
+#   sigterm      /c ended by SIGTERM, by that signal, and the window it disabled is enabled
+#                again
 #   test-alt-f4  /q: Alt+F4 ends the program with 0
 # Without a window manager, as on a bare X server. Every wait has a time-out.
 set -euo pipefail
@@ -59,7 +60,7 @@ case "$case_name" in
         start_saver /q
         expect_screen_part 152x112+0+0 "$work/preview.ppm" "the test window"
         kill -TERM "$saver_pid"
-        expect_saver_exit_0 "SIGTERM"
+        expect_saver_ended_by TERM
         ;;
     preview)
         coproc OTHER { exec "$other_window" "Preview pane" PreviewPane; }
@@ -110,7 +111,7 @@ case "$case_name" in
         expect_dialog_focused "shown"
         owner_disabled || fail "the window in the foreground at the start is not disabled"
         kill -TERM "$saver_pid"
-        expect_saver_exit_0 "SIGTERM"
+        expect_saver_ended_by TERM
         expect_owner_enabled "SIGTERM"
         ;;
     test-alt-f4)

@@ -7,6 +7,9 @@
 //   "enabled" it prints whether its window takes input ("enabled" or "disabled"). When its
 //   standard input ends it destroys the window (and with it the preview inside), prints "gone"
 //   and exits. It gives up by itself after two minutes.
+// Usage: preview_pane leave
+//   The same, but when its standard input ends it prints "left" and exits without destroying
+//   its window, as a program that ends abruptly does.
 // Usage: preview_pane close
 //   Posts WM_CLOSE to the preview window; exit code 1 when there is none.
 // Usage: preview_pane quit-about
@@ -64,6 +67,7 @@ void ReportChild(HWND pane) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "close") == 0) return ClosePreview();
     if (argc > 1 && std::strcmp(argv[1], "quit-about") == 0) return QuitAbout();
+    const bool leave = argc > 1 && std::strcmp(argv[1], "leave") == 0;
     WNDCLASSEXW paneClass{};
     paneClass.cbSize = sizeof(paneClass);
     paneClass.lpfnWndProc = PaneProc;
@@ -103,6 +107,11 @@ int main(int argc, char** argv) {
             continue;
         }
         if (msg.hwnd == nullptr && (msg.message == kInputEnded || msg.message == WM_TIMER)) {
+            if (leave) {
+                std::printf("left\n");
+                std::fflush(stdout);
+                return 0;
+            }
             DestroyWindow(pane);
             continue;
         }

@@ -8,10 +8,13 @@
 #              still take the keyboard; a resize lays the picture out for the new size; the
 #              window's end ends the program with exit code 0
 #   root       -root without XSCREENSAVER_WINDOW draws into the root window; SIGINT ends it
-#              with exit code 0
+#              by that signal
 #   overdraw   a window of another program mapped above the running display mode keeps its
 #              own pixels through several dissolve steps
 #   bad-id     a window id that names no window: a message and exit code 1
+#   pane       the 665 x 373 window of XScreenSaver's settings dialog: the picture cut around
+#              its centre, the text on its ribbon
+#   fps        -fps: a white box with dark text in the window's bottom left corner
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -109,7 +112,7 @@ case "$case_name" in
         start_program -root
         expect_text_in 1024x768+0+0
         kill -INT "$saver_pid"
-        expect_saver_exit_0 "SIGINT"
+        expect_saver_ended_by INT
         ;;
     overdraw)
         start_saver_window 0 0 1024 768
@@ -137,7 +140,34 @@ case "$case_name" in
             fi
         done
         kill -TERM "$saver_pid"
-        expect_saver_exit_0 "SIGTERM"
+        expect_saver_ended_by TERM
+        ;;
+    pane)
+        start_saver_window 100 100 665 373
+        start_program -window-id "$saver_id"
+        expect_text_in 665x373+100+100
+        kill -TERM "$saver_pid"
+        expect_saver_ended_by TERM
+        ;;
+    fps)
+        start_saver_window 0 0 1024 768
+        XSCREENSAVER_WINDOW=$saver_id start_program -root -fps
+        # The run mode leaves the bottom left corner white; the reading shows there once a
+        # second, and the rest of the screen is the run mode's.
+        shows_frame_rate() {
+            saver_running || fail "the program ended early: $(cat "$work/stderr")"
+            import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || return 1
+            convert "$work/shot.ppm" -crop 160x40+0+728 +repage -threshold 50% \
+                -format '%[fx:minima]' info: >"$work/darkest" &&
+                [ "$(cat "$work/darkest")" = 0 ] &&
+                convert "$work/shot.ppm" -fill white -draw 'rectangle 0,700 199,767' \
+                    -depth 8 "ppm:$work/rest.ppm" &&
+                "$screen_check" which "$pictures" "$work/rest.ppm" >"$work/frame"
+        }
+        wait_until shows_frame_rate ||
+            fail "no frame rate in the bottom left corner over the run mode: $(cat "$work/frame")"
+        kill -TERM "$saver_pid"
+        expect_saver_ended_by TERM
         ;;
     bad-id)
         status=0

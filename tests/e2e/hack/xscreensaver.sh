@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Linux program under the real XScreenSaver daemon on a private Xvfb: with the program in
 # the `programs:` list of its settings, `xscreensaver-command -activate` shows the run mode on
-# the screen, a mouse move ends it, and every instance that XScreenSaver started ended with exit
-# code 0 on the SIGTERM that XScreenSaver sends it.
+# the screen, a mouse move ends it, and every instance that XScreenSaver started ended by the
+# SIGTERM that XScreenSaver sends it, which XScreenSaver's log calls no abnormal end.
 # XScreenSaver refuses to run as root: as root this runs it as the user nobody, with a home of
 # its own in the scratch folder.
 # Usage: xscreensaver.sh TAVISTEL SCREEN_CHECK PICTURES
@@ -45,6 +45,12 @@ while :; do
     kill -0 \$child 2>/dev/null || break
 done
 echo "\$child \$status" >>"$work/home/exits"
+# Ends as the program did, so that XScreenSaver's log tells of the program's own end.
+if [ "\$status" -gt 128 ]; then
+    trap - TERM INT
+    kill -\$((status - 128)) \$\$
+fi
+exit "\$status"
 EOF
 chmod 755 "$work/bin/tavistel" "$work/bin/tavistel-noted"
 cat >"$work/home/.xscreensaver" <<EOF
@@ -94,7 +100,12 @@ all_ended_as_the_mouse_moves() {
 }
 wait_until all_ended_as_the_mouse_moves ||
     fail "the program did not end: $(cat "$work/home/exits")"
+# Each ended by the SIGTERM, as XScreenSaver's own display modes do, and the log tells of no
+# abnormal end.
 while read -r pid status; do
-    [ "$status" = 0 ] || fail "the program (pid $pid) ended with exit code $status"
+    [ "$status" = 143 ] || fail "the program (pid $pid) ended with $status, not by SIGTERM (143)"
 done <"$work/home/exits"
-echo "xscreensaver $case_name: ok ($started started, all ended with 0)"
+if grep -i 'abnormal' "$work/home/log.txt"; then
+    fail "XScreenSaver's log tells of an abnormal end"
+fi
+echo "xscreensaver $case_name: ok ($started started, all ended by SIGTERM)"

@@ -2,6 +2,7 @@
 # The 64-bit installer and its uninstaller under wine64 (on the display that DISPLAY names), both
 # silent, checked in wine's system directory and registry.
 # Usage: installer_wine.sh CASE SETUP SCR VERSION SCREEN_CHECK PICTURES PASSWORD_CPL PREVIEW_PANE
+#                          FILE_HOLDER
 #   current      /S /CURRENT puts Tavistel.scr, byte for byte the built one, into the system
 #                directory (not SysWOW64) and the uninstall entry with its values into the 64-bit
 #                registry; SCRNSAVE.EXE names the file and ScreenSaveActive is 1. The installed
@@ -9,6 +10,20 @@
 #                uninstall leaves no file, no entry, no folder and no SCRNSAVE.EXE.
 #   other-saver  with another saver current, /S and the silent uninstall leave SCRNSAVE.EXE alone
 #   other-case   SCRNSAVE.EXE names our file in capitals: the silent uninstall clears it too
+#   elevated     what the installer's and the uninstaller's instances with administrator
+#                rights do, started on their own (/ELEVATED): they install and uninstall and
+#                report what the user chose, but change no setting of the user (whose settings
+#                an administrator's rights may not be): the instance that the user started does
+#   reinstall    installed again after the silent uninstall, before a restart: the restart
+#                deletes nothing of the new installation, and after its uninstall it deletes
+#                the program folder
+#   upgrade-running  an older Tavistel.scr runs /p in a pane, as the Screen Saver settings keep
+#                it running while they are open: /S ends with 0 and puts the built file in its
+#                place; the running copy goes on from the older file, moved aside in the system
+#                directory, and ends with its pane; the restart deletes the older file
+#   in-use       another program holds an older Tavistel.scr open and lets nobody rename it: /S
+#                ends with 2 and changes nothing (the older file, no uninstall entry, no program
+#                folder, no file left beside it)
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -19,10 +34,12 @@ screen_check=$5
 pictures=$6
 password_cpl=$7
 preview_pane=$8
+file_holder=$9
 limit=60
 suite=installer_wine
 e2e=$(cd "$(dirname "$0")/.." && pwd)
 source "$e2e/lib/session.sh"
+source "$e2e/lib/pane.sh"
 need_display
 [ -f "$setup" ] || fail "no installer $setup"
 
@@ -32,8 +49,11 @@ desktop_key='HKCU\Control Panel\Desktop'
 windows=$(wine cmd /c echo %SystemRoot% 2>/dev/null | tr -d '\r')
 installed="$windows\\system32\\Tavistel.scr"
 installed_file=$(winepath -u "$installed")
+system_dir=$(dirname "$installed_file")
 wow64_file=$(winepath -u "$windows\\syswow64\\Tavistel.scr")
-program_folder=$(winepath -u 'C:\Program Files\Tavistel')
+program_dir='C:\Program Files\Tavistel'
+program_folder=$(winepath -u "$program_dir")
+temp_folder=$(winepath -u "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')")
 other_saver="$windows\\system32\\Other.scr"
 
 # Prints "TYPE DATA" of the value $2 under the key $1; fails when there is no such value.
@@ -57,12 +77,22 @@ set_current_saver() {
         fail "SCRNSAVE.EXE could not be set"
 }
 
+# The files that the installer makes beside Tavistel.scr (GetTempFileName's nsXXXX.tmp).
+spare_files() { find "$system_dir" -maxdepth 1 -iname 'ns*.tmp' -printf '%f\n' | sort; }
+# An older Tavistel.scr than the built one in the system directory, kept in $work/older.scr too.
+older_saver() {
+    { cat "$scr"; printf 'an older build'; } >"$work/older.scr"
+    cp "$work/older.scr" "$installed_file"
+}
+
 # What an earlier run may have left, and what this one leaves, goes.
 clear_everything() {
-    rm -f "$installed_file" "$wow64_file"
+    rm -f "$installed_file" "$wow64_file" "$system_dir"/ns*.tmp
     rm -rf "$program_folder"
     wine reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
     wine reg delete "$desktop_key" /v SCRNSAVE.EXE /f >/dev/null 2>&1 || true
+    wine reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+        /v PendingFileRenameOperations /f >/dev/null 2>&1 || true
 }
 cleanup_more() { clear_everything; }
 clear_everything
@@ -86,8 +116,8 @@ expect_installed() {
     expect_value "$uninstall_key" DisplayVersion "REG_SZ $version"
     expect_value "$uninstall_key" Publisher "REG_SZ Vemtra"
     expect_value "$uninstall_key" DisplayIcon "REG_SZ $installed,0"
-    expect_value "$uninstall_key" UninstallString "REG_SZ \"$uninstaller\""
-    expect_value "$uninstall_key" QuietUninstallString "REG_SZ \"$uninstaller\" /S"
+    expect_value "$uninstall_key" UninstallString "REG_SZ \"$uninstaller\" _?=$program_dir"
+    expect_value "$uninstall_key" QuietUninstallString "REG_SZ \"$uninstaller\" /S _?=$program_dir"
     [ -f "$(winepath -u "$uninstaller")" ] || fail "no $uninstaller"
     # The size in KB: the file's, rounded up.
     local size kb
@@ -96,25 +126,52 @@ expect_installed() {
     [ "$size" = "$(printf 'REG_DWORD 0x%x' "$kb")" ] || fail "EstimatedSize is $size, not $kb KB"
 }
 
-# Runs the uninstaller as the uninstall entry says it runs silently; it goes on from a copy of
-# itself in the background, so this waits until it has taken everything away.
-uninstall() {
-    local quiet uninstaller
-    quiet=$(registry_value "$uninstall_key" QuietUninstallString) || fail "no QuietUninstallString"
-    uninstaller=$(sed -E 's/^REG_SZ "([^"]+)" \/S$/\1/' <<<"$quiet")
+# Runs a command line as it stands, from a batch file (which waits for it); its exit code.
+run_line() {
+    printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$work/line.bat"
     local status=0
-    timeout "$limit" wine "$uninstaller" /S >/dev/null 2>&1 || status=$?
+    timeout "$limit" wine cmd /c "$(winepath -w "$work/line.bat")" >/dev/null 2>&1 || status=$?
+    echo "$status"
+}
+
+# Runs the uninstaller as the system runs the uninstall entry's QuietUninstallString: the line
+# as it stands (from a batch file, which waits for it). When it returns it has finished:
+# Tavistel.scr and the entry are gone, %TEMP% holds what it held before, and the program folder is
+# gone or holds only the running uninstaller, moved aside to be deleted with the folder at the
+# next restart.
+uninstall() {
+    local quiet
+    quiet=$(registry_value "$uninstall_key" QuietUninstallString) || fail "no QuietUninstallString"
+    local temp_before status
+    temp_before=$(ls -A "$temp_folder")
+    status=$(run_line "${quiet#REG_SZ }")
     [ "$status" = 0 ] || fail "the uninstaller ended with $status"
-    wait_until uninstalled || fail "the uninstaller left $(leftovers)"
+    uninstalled || fail "the uninstaller returned and left $(leftovers)"
+    [ "$(ls -A "$temp_folder")" = "$temp_before" ] ||
+        fail "the uninstaller left $(comm -13 <(echo "$temp_before") <(ls -A "$temp_folder")) in %TEMP%"
+}
+# True when every file of the program folder, and the folder, are to be deleted at the restart.
+going_at_restart() {
+    local pending file
+    pending=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+        /v PendingFileRenameOperations 2>/dev/null | tr -d '\r') || return 1
+    grep -qiF "\\??\\$program_dir\\\\0" <<<"$pending" || return 1
+    for file in "$program_folder"/*; do
+        [ -e "$file" ] || continue
+        grep -qiF "\\??\\$program_dir\\$(basename "$file")\\0" <<<"$pending" || return 1
+    done
 }
 leftovers() {
     local left=()
     [ ! -e "$installed_file" ] || left+=("$installed")
-    [ ! -e "$program_folder" ] || left+=("the program folder")
+    [ ! -e "$program_folder" ] || going_at_restart || left+=("the program folder")
     ! registry_key_exists "$uninstall_key" || left+=("the uninstall entry")
     echo "${left[*]:-nothing}"
 }
 uninstalled() { [ "$(leftovers)" = nothing ]; }
+# What a restart of Windows does with files: wineboot carries out the deletions and renames that
+# were left for it.
+restart_windows() { wine wineboot --restart >/dev/null 2>&1 || fail "wineboot --restart failed"; }
 
 case "$case_name" in
     current)
@@ -144,6 +201,74 @@ case "$case_name" in
         set_current_saver "${installed^^}"
         uninstall
         expect_no_value "$desktop_key" SCRNSAVE.EXE
+        ;;
+    elevated)
+        set_current_saver "$other_saver"
+        mkdir "$work/reports"
+        status=0
+        timeout "$limit" wine "$setup" /S /CURRENT "/ELEVATED=$(winepath -w "$work/reports")" \
+            >/dev/null 2>&1 || status=$?
+        [ "$status" = 0 ] || fail "the installer's instance ended with $status"
+        expect_installed
+        expect_value "$desktop_key" SCRNSAVE.EXE "REG_SZ $other_saver"
+        [ "$(ls "$work/reports" | paste -s -d ' ')" = "current installed" ] ||
+            fail "the installer's instance reported \"$(ls "$work/reports")\""
+        set_current_saver "$installed"
+        status=$(run_line "\"$program_dir\\Uninstall.exe\" /S /ELEVATED _?=$program_dir")
+        [ "$status" = 0 ] || fail "the uninstaller's instance ended with $status"
+        uninstalled || fail "the uninstaller's instance left $(leftovers)"
+        expect_value "$desktop_key" SCRNSAVE.EXE "REG_SZ $installed"
+        ;;
+    reinstall)
+        install
+        uninstall
+        install
+        restart_windows
+        expect_installed
+        uninstall
+        restart_windows
+        [ ! -e "$program_folder" ] || fail "the program folder outlived the restart"
+        ;;
+    upgrade-running)
+        older_saver
+        start_pane
+        wine "$installed" /p "$pane" >/dev/null 2>&1 &
+        saver_pid=$!
+        echo "no answer" >"$work/child.txt"
+        wait_until pane_holds "child 152 112 child visible disabled" ||
+            fail "the pane never held the preview: $(cat "$work/child.txt")"
+        before=$(spare_files)
+        install
+        expect_installed
+        saver_running || fail "the running preview ended with the upgrade"
+        moved=$(comm -13 <(echo "$before") <(spare_files))
+        [ -n "$moved" ] && [ "$(wc -l <<<"$moved")" = 1 ] ||
+            fail "not one file moved aside but \"$moved\""
+        cmp -s "$system_dir/$moved" "$work/older.scr" || fail "$moved is not the older file"
+        end_pane gone
+        expect_saver_exit_0 "its pane went"
+        restart_windows
+        [ ! -e "$system_dir/$moved" ] || fail "$moved outlived the restart"
+        expect_installed
+        uninstall
+        ;;
+    in-use)
+        older_saver
+        coproc HOLDER { exec wine "$file_holder" "$installed" 2>/dev/null; }
+        other_pid=$HOLDER_PID
+        line=""
+        read -r -t "$limit" line <&"${HOLDER[0]}" || fail "the file holder did not start"
+        [ "${line%$'\r'}" = held ] || fail "the file holder said \"$line\""
+        before=$(spare_files)
+        status=0
+        timeout "$limit" wine "$setup" /S >/dev/null 2>&1 || status=$?
+        [ "$status" = 2 ] || fail "the installer ended with $status, not 2"
+        cmp -s "$installed_file" "$work/older.scr" || fail "$installed changed"
+        [ "$(leftovers)" = "$installed" ] || fail "the installer left $(leftovers)"
+        [ "$(spare_files)" = "$before" ] || fail "the installer left files beside $installed"
+        exec {HOLDER[1]}>&-
+        wait "$other_pid" || true
+        other_pid=""
         ;;
     *) fail "unknown case" ;;
 esac

@@ -5,7 +5,7 @@
 #            frame 0's text in the banner; a one-pixel mouse move ends it with exit code 0
 #   hidden   typing the hidden text does not end the run, and the next dissolve shows the
 #            hidden frame; a mouse move then ends it with exit code 0
-#   sigterm  SIGTERM during the run ends it cleanly, with exit code 0
+#   sigterm  SIGTERM during the run ends it cleanly, by that signal
 #   monitors, monitors-openbox
 #            a screen split by xrandr into a 1024 x 768 primary and an 800 x 600 monitor to its
 #            right, without a window manager or under openbox: the picture and frame 0 on the
@@ -13,6 +13,8 @@
 #            with exit code 0
 #   dpi      Xft.dpi 192 (loaded with xrdb) on a 2048 x 1536 screen: the 1024 x 768 screen with
 #            every pixel doubled
+#   dpi-144  Xft.dpi 144 on a 1920 x 1200 screen: the 1280 x 800 screen stretched smoothly by
+#            1.5
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -30,6 +32,7 @@ scale=1
 case "$case_name" in
     monitors*) screen_size=1824x768 ;;
     dpi) screen_size=2048x1536 primary="2048 1536" scale=2 ;;
+    dpi-144) screen_size=1920x1200 primary="1920 1200" scale=1.5 ;;
 esac
 start_xvfb "$screen_size"
 case "$case_name" in
@@ -39,9 +42,9 @@ case "$case_name" in
         xrandr --setmonitor '*primary' 1024/271x768/203+0+0 screen >/dev/null
         xrandr --setmonitor other 800/211x600/158+1024+0 none >/dev/null
         ;;
-    dpi)
+    dpi | dpi-144)
         need_tools xrdb
-        echo 'Xft.dpi: 192' | xrdb -merge
+        echo "Xft.dpi: $(awk "BEGIN { print $scale * 96 }")" | xrdb -merge
         ;;
 esac
 if [ "$case_name" = monitors-openbox ]; then
@@ -88,8 +91,7 @@ case "$case_name" in
     sigterm)
         expect_banner TEKST01
         kill -TERM "$saver_pid"
-        wait_until saver_ended || fail "SIGTERM did not end the run"
-        expect_saver_exit_0 "the end of the run"
+        expect_saver_ended_by TERM
         ;;
     monitors | monitors-openbox)
         expect_banner TEKST01
@@ -98,7 +100,7 @@ case "$case_name" in
         wait_until saver_ended || fail "mouse moves on the other monitor did not end the run"
         expect_saver_exit_0 "the end of the run"
         ;;
-    dpi)
+    dpi | dpi-144)
         expect_banner TEKST01
         end_with_mouse_move
         ;;

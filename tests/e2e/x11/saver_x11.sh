@@ -5,7 +5,7 @@
 #   preview-bad   /p abc: exit 0 at once
 #   preview       /p with another program's window: the preview window appears inside it, and
 #                 the program ends with 0 when that window goes
-#   sigterm       /q, then SIGTERM: the program ends with 0
+#   sigterm       /q, then SIGTERM: the program ends by that signal
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -67,7 +67,7 @@ case "$case_name" in
         saver_pid=$!
         wait_until preview_window || fail "no test window"
         kill -TERM "$saver_pid"
-        expect_saver_exit_0 "SIGTERM"
+        expect_saver_ended_by TERM
         ;;
     *) fail "unknown case" ;;
 esac

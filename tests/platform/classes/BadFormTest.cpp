@@ -248,5 +248,59 @@ TEST(BadForm, TextErrorsNameTheLine) {
     }
 }
 
+// Objects and lists count together against one limit of nesting below the root: a list in a
+// property of an object at depth d is at depth d + 1. Both converters and the reader agree.
+TEST(BadForm, ObjectsAndListsShareOneNestingLimit) {
+    const struct {
+        int Objects, Lists;
+        bool Accepted;
+    } cases[] = {
+        {32, 0, true}, {33, 0, false}, {0, 32, true},  {0, 33, false},
+        {31, 1, true}, {31, 2, false}, {16, 16, true}, {16, 17, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Objects) + " objects, " + std::to_string(c.Lists) + " lists");
+        // The text, and the same form in binary, written by hand since the text may be refused.
+        std::string text = "object F: TFixForm\n";
+        TMemoryStream binary;
+        WriteSignature(binary);
+        WriteShortString(binary, "TFixForm");
+        WriteShortString(binary, "F");
+        for (int i = 0; i < c.Objects; ++i) {
+            text += "object P" + std::to_string(i) + ": TFixPanel\n";
+            WriteEndOfList(binary); // no properties
+            WriteShortString(binary, "TFixPanel");
+            WriteShortString(binary, "P" + std::to_string(i));
+        }
+        const std::string lists(static_cast<std::size_t>(c.Lists), '(');
+        text += "X = " + (c.Lists == 0 ? "1" : lists + std::string(lists.size(), ')')) + "\n";
+        WriteShortString(binary, "X");
+        for (int i = 0; i < c.Lists; ++i)
+            binary.WriteLE(static_cast<std::uint8_t>(TValueType::vaList));
+        for (int i = 0; i < c.Lists; ++i) WriteEndOfList(binary);
+        if (c.Lists == 0) WriteValue(binary, TFormValue::OfInteger(1));
+        WriteEndOfList(binary); // properties of the deepest
+        for (int i = 0; i <= c.Objects; ++i) {
+            WriteEndOfList(binary); // children
+            text += "end\n";
+        }
+        bool textAccepted = true;
+        try {
+            EXPECT_EQ(FromText(text), binary.Bytes());
+        } catch (const EParserError& e) {
+            textAccepted = false;
+            EXPECT_NE(e.Message().find("nested deeper than 32 levels"), std::string::npos)
+                << e.Message();
+        }
+        EXPECT_EQ(textAccepted, c.Accepted);
+        const std::string converted = ConvertError(binary.Bytes());
+        if (c.Accepted)
+            EXPECT_EQ(converted, "no error");
+        else
+            EXPECT_NE(converted.find("nested deeper than 32 levels"), std::string::npos)
+                << converted;
+    }
+}
+
 } // namespace
 } // namespace tav

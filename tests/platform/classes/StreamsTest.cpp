@@ -2,11 +2,19 @@
 
 #include "tavistel/platform/classes/Exceptions.h"
 #include "tavistel/platform/classes/Persistent.h"
+#include "tavistel/platform/classes/SystemFiles.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tav {
 namespace {
@@ -187,6 +195,42 @@ TEST(FileStreams, ALinkKeepsPointingAtTheReplacedFileWhosePermissionsStay) {
     EXPECT_EQ(fs::status(folder / "target.data").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Entries(folder), 2u);
+}
+
+TEST(FileStreams, APipeWhoseReaderLeftFailsTheWriteInsteadOfWaiting) {
+    // Written read-write, the stream would hold a reader of its own and wait for ever once the
+    // pipe is full. The reader is gone before the first byte: the write fails with EPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    const auto folder = ScratchFolder();
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    TFileStream out(fifo.string(), TFileMode::fmCreate);
+    close(reader);
+    const std::string block(1 << 20, 'x');
+    out.Write(block.data(), static_cast<std::int64_t>(block.size()));
+    try {
+        out.Commit();
+        FAIL() << "a write into a pipe without a reader succeeded";
+    } catch (const EFileStreamError& e) {
+        EXPECT_EQ(e.Reason(), std::make_error_code(std::errc::broken_pipe).message());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+TEST(FileStreams, TheTemporaryIsNeverOpenedThroughSomethingAtItsName) {
+    namespace fs = std::filesystem;
+    const auto folder = ScratchFolder();
+    fs::create_symlink("elsewhere.data", folder / "planted");
+    Put(folder / "taken", "someone's");
+    for (const char* name : {"planted", "taken"}) {
+        errno = 0;
+        EXPECT_EQ(files::CreateNew((folder / name).string()), -1) << name;
+        EXPECT_EQ(errno, EEXIST) << name;
+    }
+    EXPECT_FALSE(fs::exists(folder / "elsewhere.data"));
+    EXPECT_EQ(Contents(folder / "taken"), "someone's");
 }
 #endif
 

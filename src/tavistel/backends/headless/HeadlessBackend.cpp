@@ -5,6 +5,7 @@
 #include "tavistel/platform/seam/Monitors.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace tav {
@@ -76,6 +77,28 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options)
       clock_(options_.StartTick, options_.Ticks),
       screen_(DesktopBounds(monitors_), options_.DesktopColour),
       cursor_(Centre(PrimaryOf(monitors_).Bounds)), icon_(DefaultIcon()) {}
+
+namespace {
+
+// The instance names that the headless backends of this process hold.
+std::set<std::string>& HeldInstances() {
+    static std::set<std::string> held;
+    return held;
+}
+
+} // namespace
+
+HeadlessBackend::~HeadlessBackend() {
+    for (const std::string& name : claims_) HeldInstances().erase(name);
+}
+
+bool HeadlessBackend::ClaimSingleInstance(std::string_view name) {
+    const std::string claimed(name);
+    if (std::find(claims_.begin(), claims_.end(), claimed) != claims_.end()) return true;
+    if (!HeldInstances().insert(claimed).second) return false;
+    claims_.push_back(claimed);
+    return true;
+}
 
 // --- Set-up ----------------------------------------------------------------------------------
 

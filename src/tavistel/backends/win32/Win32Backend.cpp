@@ -47,6 +47,7 @@ Win32Backend::Win32Backend() : previous_(tActive) {
 }
 
 Win32Backend::~Win32Backend() {
+    if (instanceMutex_) ::CloseHandle(instanceMutex_);
     // The procedures may belong to objects that are gone by now: the system's default
     // handling takes the windows down.
     std::vector<HWND> handles;

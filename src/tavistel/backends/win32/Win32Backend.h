@@ -10,9 +10,10 @@
 // callbacks; the system's tick counter; the screen size, the monitors (EnumDisplayMonitors,
 // with GetDpiForMonitor where the system has it) and drawing on the desktop window's device
 // context; the cursor display count and the application's empty cursor; the
-// screensaver-running flag; the system directory, system libraries and their entry points;
-// reading the current user's registry; the program's first icon, read back or drawn with
-// DrawIconEx; lines of text with GDI; the raw command line.
+// screensaver-running flag; the single-instance claim (a named mutex of the session); the system
+// directory, system libraries and their entry points; reading the current user's registry; the
+// largest image of the program's first icon, read back (the seam draws it); lines of text with
+// GDI; the raw command line.
 // Does not implement: adopting another program's window (it belongs to another process);
 // class styles and icons chosen by the caller (every class has the arrow
 // cursor, the program's icon, no background brush and no double clicks); characters beyond
@@ -96,6 +97,7 @@ public:
     void SetEmptyCursor(bool empty) override;
 
     void SetScreenSaverRunning(bool running) override;
+    bool ClaimSingleInstance(std::string_view name) override;
     std::string SystemDirectory() override;
     HMODULE LoadSystemLibrary(std::string_view path) override;
     EntryPoint FindEntryPoint(HMODULE library, std::string_view name) override;
@@ -105,7 +107,6 @@ public:
     std::optional<std::string> ReadRegistryString(HKEY key, std::string_view name) override;
     void CloseKey(HKEY key) override;
     IconImage ProgramIcon() override;
-    bool DrawProgramIcon(HWND window, const TRect& where) override;
     void DrawTextLine(const PixelView& target, const TRect& clip, std::int32_t x, std::int32_t y,
                       std::string_view text, std::string_view fontName, std::int32_t pixelHeight,
                       std::uint32_t colour) override;
@@ -136,6 +137,8 @@ private:
     bool EnsureClass(const std::string& className);
     Win32Window* Own(HWND window) const;
 
+    // The named mutex of ClaimSingleInstance, held open until the process ends.
+    void* instanceMutex_ = nullptr;
     std::map<HWND, std::shared_ptr<Win32Window>> windows_;
     std::shared_ptr<Win32Window> creating_; // the window between CreateWnd and WM_NCCREATE
     std::set<std::wstring> classes_;        // registered by us, in lower case

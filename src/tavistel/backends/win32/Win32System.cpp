@@ -107,6 +107,23 @@ void Win32Backend::SetScreenSaverRunning(bool running) {
     ::SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, running ? TRUE : FALSE, &previous, 0);
 }
 
+bool Win32Backend::ClaimSingleInstance(std::string_view name) {
+    if (instanceMutex_) return true;
+    // The system closes the handle when the process ends, however it ends; the mutex goes
+    // with its last handle.
+    const std::wstring mutexName = Widen("Local\\" + std::string(name));
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, mutexName.c_str());
+    const DWORD error = ::GetLastError();
+    if (mutex && error == ERROR_ALREADY_EXISTS) {
+        ::CloseHandle(mutex);
+        return false;
+    }
+    // A mutex of that name that another user's process made cannot be opened: it is held.
+    if (!mutex) return error != ERROR_ACCESS_DENIED;
+    instanceMutex_ = mutex;
+    return true;
+}
+
 std::string Win32Backend::SystemDirectory() {
     std::vector<wchar_t> path(MAX_PATH);
     UINT length = ::GetSystemDirectoryW(path.data(), static_cast<UINT>(path.size()));
@@ -179,13 +196,6 @@ void Win32Backend::CloseKey(HKEY key) {
 
 IconImage Win32Backend::ProgramIcon() {
     return ReadProgramIcon();
-}
-
-bool Win32Backend::DrawProgramIcon(HWND window, const TRect& where) {
-    Win32Window* own = Own(window);
-    if (own == nullptr) return false;
-    own->FitStore(Native(window));
-    return DrawProgramIconOn(own->Store.DC(), where);
 }
 
 RawCommandLine Win32Backend::CommandLine() {

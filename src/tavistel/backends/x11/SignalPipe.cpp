@@ -11,10 +11,10 @@ namespace {
 
 std::atomic<int> writeEnd{-1};
 
-extern "C" void OnSignal(int) {
+extern "C" void OnSignal(int signal) {
     const int fd = writeEnd.load();
     if (fd < 0) return;
-    const char byte = 1;
+    const auto byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
 }
 
@@ -43,10 +43,11 @@ SignalPipe::~SignalPipe() {
     close(write_);
 }
 
-bool SignalPipe::Take() {
-    bool came = false;
-    char buffer[64];
-    while (read_ >= 0 && read(read_, buffer, sizeof buffer) > 0) came = true;
+int SignalPipe::Take() {
+    int came = 0;
+    unsigned char buffer[64];
+    ssize_t count = 0;
+    while (read_ >= 0 && (count = read(read_, buffer, sizeof buffer)) > 0) came = buffer[count - 1];
     return came;
 }
 

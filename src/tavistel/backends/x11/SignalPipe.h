@@ -1,7 +1,7 @@
-// SIGTERM and SIGINT as something a wait can watch: the handler writes a byte into a pipe
-// whose reading end joins the descriptors that the backend polls. The newest pipe of the
-// process takes the signals; the one before, and the handlers before it, come back when it
-// goes (pipes go in the reverse order of their making).
+// SIGTERM and SIGINT as something a wait can watch: the handler writes the signal's number
+// into a pipe whose reading end joins the descriptors that the backend polls. The newest pipe of
+// the process takes the signals; the one before, and the handlers before it, come back when it goes
+// (pipes go in the reverse order of their making).
 #pragma once
 
 #include <csignal>
@@ -17,8 +17,8 @@ public:
 
     // Becomes readable when a signal came; -1 when no pipe could be made.
     int ReadEnd() const { return read_; }
-    // Whether a signal came since the last call.
-    bool Take();
+    // The signal that came since the last call (the last, when several came); 0 for none.
+    int Take();
 
 private:
     int read_ = -1;

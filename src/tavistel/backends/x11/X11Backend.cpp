@@ -95,8 +95,11 @@ std::uint32_t X11Backend::TimeOfDayMs() {
 }
 
 void X11Backend::PollEvents() {
-    // A signal ends the run as the quit message would.
-    if (signals_->Take()) QueuedBackend::PostQuit(0);
+    // A signal ends the run as the quit message would, and then the program (EndingSignal).
+    if (const int signal = signals_->Take()) {
+        endingSignal_ = signal;
+        QueuedBackend::PostQuit(0);
+    }
     ReadEvents();
 }
 

@@ -19,8 +19,10 @@
 // empty cursor and the cursor display count; the 64-per-second tick counter; timers; waiting
 // with poll() on the connection; CopyToScreen drawn straight into our own windows under it,
 // never through other programs' windows; messages posted to other programs' windows as client
-// messages; SIGTERM and SIGINT as the quit message; lines of text in the closest installed
-// face (X11Text.h).
+// messages; SIGTERM and SIGINT as the quit message and then the program's end by the signal
+// (EndingSignal); lines of text in the closest installed face (X11Text.h); the single-instance
+// claim as a selection of the screen, which the server gives up when our connection closes
+// (X11Instance.cpp).
 //
 // Does not implement (the host falls back, as the contract allows): the screensaver-running
 // flag, the registry, system libraries, the program's icon, a synchronous message to another
@@ -91,6 +93,8 @@ public:
     PixelSize MeasureTextLine(std::string_view text, std::string_view fontName,
                               std::int32_t pixelHeight) override;
     RawCommandLine CommandLine() override { return options_.CommandLine; }
+    int EndingSignal() const override { return endingSignal_; }
+    bool ClaimSingleInstance(std::string_view name) override;
 
 protected:
     std::uint64_t NowUs() override;
@@ -160,8 +164,11 @@ private:
 
     X11Options options_;
     std::unique_ptr<X11Session> x_;
+    // The unmapped window that owns the selection of ClaimSingleInstance; 0 before a claim.
+    unsigned long claimWindow_ = 0;
     std::unique_ptr<ImageUploader> uploader_;
     std::unique_ptr<SignalPipe> signals_;
+    int endingSignal_ = 0;
     // Its fonts live on the connection: it goes before the connection does.
     std::unique_ptr<X11Text> text_;
     bool windowManager_;       // as at start-up

@@ -30,14 +30,16 @@ std::string Quoted(std::string_view Text) {
     return out;
 }
 
+// Writes the text as the values come, a buffer at a time, so that it holds no more than the
+// value being written: a list is written item by item as it is read.
 class TTextWriter {
 public:
-    explicit TTextWriter(TFormInput& Input) : in_(Input) {}
+    TTextWriter(TFormInput& Input, TStream& Output) : in_(Input), output_(Output) {}
 
-    std::string Convert() {
+    void Convert() {
         in_.ReadSignature();
         Object(0);
-        return std::move(out_);
+        Flush();
     }
 
 private:
@@ -55,81 +57,110 @@ private:
             at = in_.Offset();
             std::string property = in_.ReadShortString();
             if (!IsValidIdent(property, true)) in_.Fail("Invalid property name", at);
-            TFormValue value = in_.ReadValue();
-            Line(Depth + 1, property + " = " + Value(value, Depth + 1, at));
+            Put(Indent(Depth + 1));
+            Put(property);
+            Put(" = ");
+            Value(in_.ReadValueHead(Depth), Depth + 1, at);
+            Put("\n");
         }
         while (!in_.EndOfList()) Object(Depth + 1);
         Line(Depth, "end");
     }
 
-    std::string Value(const TFormValue& V, int Depth, std::int64_t At) {
+    // V's text at indentation Depth; a list's items come from the input as they are written.
+    void Value(const TFormValue& V, int Depth, std::int64_t At) {
         switch (V.Type) {
         case TValueType::vaInt8:
         case TValueType::vaInt16:
         case TValueType::vaInt32:
-            return std::to_string(V.Integer);
+            return Put(std::to_string(V.Integer));
         case TValueType::vaString:
         case TValueType::vaLString:
-            return Quoted(V.Text);
+            return Put(Quoted(V.Text));
         case TValueType::vaIdent:
             if (!IsValidIdent(V.Text, true)) in_.Fail("Invalid identifier value", At);
-            return V.Text;
+            return Put(V.Text);
         case TValueType::vaFalse:
-            return "False";
+            return Put("False");
         case TValueType::vaTrue:
-            return "True";
+            return Put("True");
         case TValueType::vaNil:
-            return "nil";
+            return Put("nil");
         case TValueType::vaSet: {
-            std::string text = "[";
-            for (const std::string& element : V.Elements) {
-                if (!IsValidIdent(element, false)) in_.Fail("Invalid set member", At);
-                text += (text.size() > 1 ? ", " : "") + element;
+            Put("[");
+            for (std::size_t i = 0; i < V.Elements.size(); ++i) {
+                if (!IsValidIdent(V.Elements[i], false)) in_.Fail("Invalid set member", At);
+                if (i > 0) Put(", ");
+                Put(V.Elements[i]);
             }
-            return text + "]";
+            return Put("]");
         }
         case TValueType::vaBinary:
             return Binary(V.Text, Depth);
         case TValueType::vaList: {
-            std::string text = "(";
-            for (const TFormValue& item : V.Items)
-                text += "\n" + Indent(Depth + 1) + Value(item, Depth + 1, At);
-            return text + ")";
+            Put("(");
+            // Items are at the list's depth of nesting: Depth counts the object's level too.
+            while (!in_.EndOfList()) {
+                Put("\n");
+                Put(Indent(Depth + 1));
+                Value(in_.ReadValueHead(Depth), Depth + 1, At);
+            }
+            return Put(")");
         }
         default:
-            return {};
+            return;
         }
     }
 
-    static std::string Binary(std::string_view Bytes, int Depth) {
+    void Binary(std::string_view Bytes, int Depth) {
         constexpr std::size_t kBytesPerLine = 32;
         const char* digits = "0123456789ABCDEF";
-        std::string text = "{";
+        Put("{");
         for (std::size_t i = 0; i < Bytes.size(); ++i) {
-            if (i % kBytesPerLine == 0) text += "\n" + Indent(Depth + 1);
+            if (i % kBytesPerLine == 0) {
+                Put("\n");
+                Put(Indent(Depth + 1));
+            }
             auto b = static_cast<unsigned char>(Bytes[i]);
-            text += digits[b >> 4];
-            text += digits[b & 15];
+            const char pair[2] = {digits[b >> 4], digits[b & 15]};
+            Put(std::string_view(pair, 2));
         }
-        return text + "\n" + Indent(Depth) + "}";
+        Put("\n");
+        Put(Indent(Depth));
+        Put("}");
     }
 
     static std::string Indent(int Depth) {
         return std::string(static_cast<std::size_t>(Depth) * 2, ' ');
     }
 
-    void Line(int Depth, const std::string& Text) { out_ += Indent(Depth) + Text + "\n"; }
+    void Line(int Depth, const std::string& Text) {
+        Put(Indent(Depth));
+        Put(Text);
+        Put("\n");
+    }
 
+    void Put(std::string_view Text) {
+        buffer_ += Text;
+        if (buffer_.size() >= kBufferBytes) Flush();
+    }
+
+    void Flush() {
+        output_.WriteBuffer(buffer_.data(), static_cast<std::int64_t>(buffer_.size()));
+        buffer_.clear();
+    }
+
+    static constexpr std::size_t kBufferBytes = 1 << 16;
     TFormInput& in_;
-    std::string out_;
+    TStream& output_;
+    std::string buffer_;
 };
 
 } // namespace
 
 void ObjectBinaryToText(TStream& Input, TStream& Output) {
     TFormInput in(Input);
-    std::string text = TTextWriter(in).Convert();
-    Output.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+    TTextWriter(in, Output).Convert();
 }
 
 } // namespace tav

@@ -22,6 +22,9 @@
 
 namespace tav {
 
+// Both write as they read, holding little beside the input (the text parser: the text), so
+// that a failure may leave part of the output written.
+//
 // Fails with EReadError as form reading does (naming the offset).
 void ObjectBinaryToText(TStream& Input, TStream& Output);
 // Fails with EParserError naming the line.

@@ -69,13 +69,24 @@ private:
             if (!inProperties) Fail("property " + word + " after a child object");
             Expect('=', "after property " + word);
             WriteShortString(out_, word);
-            WriteValue(out_, Value(0));
+            Value(Depth);
         }
         if (inProperties) WriteEndOfList(out_);
         WriteEndOfList(out_);
     }
 
-    TFormValue Value(int Depth) {
+    // Writes the value that comes next, in a property of an object at Depth; a list item by
+    // item, as it is parsed.
+    void Value(int Depth) {
+        char c = Next();
+        if (c == '(') {
+            ++pos_;
+            return List(Depth);
+        }
+        WriteValue(out_, Scalar());
+    }
+
+    TFormValue Scalar() {
         char c = Next();
         if (c == '\'' || c == '#') return TFormValue::OfString(String());
         if (c == '-' || c == '+' || c == '$' || IsDigit(c)) return TFormValue::OfInteger(Integer());
@@ -92,8 +103,6 @@ private:
             return Set();
         case '{':
             return Binary();
-        case '(':
-            return List(Depth);
         case '\0':
             Fail("unexpected end of text, a value expected");
         default:
@@ -203,14 +212,15 @@ private:
         }
     }
 
-    TFormValue List(int Depth) {
+    void List(int Depth) {
         if (Depth >= kMaxFormNesting)
             Fail("lists nested deeper than " + std::to_string(kMaxFormNesting) + " levels");
         TFormValue list;
         list.Type = TValueType::vaList;
-        while (Next() != ')') list.Items.push_back(Value(Depth + 1));
+        WriteValue(out_, list);
+        while (Next() != ')') Value(Depth + 1);
         ++pos_;
-        return list;
+        WriteEndOfList(out_);
     }
 
     // An identifier; with Dotted, dotted parts too ("ThreeD.XDis").
@@ -266,8 +276,16 @@ private:
 } // namespace
 
 void ObjectTextToBinary(TStream& Input, TStream& Output) {
-    std::string text(static_cast<std::size_t>(Input.Remaining()), '\0');
-    Input.ReadBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+    // Text held in memory is parsed where it lies.
+    const std::int64_t length = Input.Remaining();
+    if (const std::uint8_t* inPlace = Input.ReadInPlace(length)) {
+        TTextParser({reinterpret_cast<const char*>(inPlace), static_cast<std::size_t>(length)},
+                    Output)
+            .Convert();
+        return;
+    }
+    std::string text(static_cast<std::size_t>(length), '\0');
+    Input.ReadBuffer(text.data(), length);
     TTextParser(text, Output).Convert();
 }
 

@@ -114,6 +114,13 @@ std::string TFormInput::ReadLongBytes(std::string_view What) {
 }
 
 TFormValue TFormInput::ReadValue(int Depth) {
+    TFormValue v = ReadValueHead(Depth);
+    if (v.Type == TValueType::vaList)
+        while (!EndOfList()) ReadValue(Depth + 1);
+    return v;
+}
+
+TFormValue TFormInput::ReadValueHead(int Depth) {
     std::int64_t at = Offset();
     std::uint8_t tag = ReadByte();
     TFormValue v;
@@ -122,7 +129,6 @@ TFormValue TFormInput::ReadValue(int Depth) {
     case TValueType::vaList:
         if (Depth >= kMaxFormNesting)
             Fail("Lists nested deeper than " + std::to_string(kMaxFormNesting) + " levels", at);
-        while (!EndOfList()) v.Items.push_back(ReadValue(Depth + 1));
         break;
     case TValueType::vaInt8:
         v.Integer = stream_.ReadLE<std::int8_t>();
@@ -176,10 +182,6 @@ void WriteEndOfList(TStream& Stream) {
 void WriteValue(TStream& Stream, const TFormValue& Value) {
     WriteType(Stream, Value.Type);
     switch (Value.Type) {
-    case TValueType::vaList:
-        for (const TFormValue& item : Value.Items) WriteValue(Stream, item);
-        WriteEndOfList(Stream);
-        break;
     case TValueType::vaInt8:
         Stream.WriteLE(static_cast<std::int8_t>(Value.Integer));
         break;

@@ -29,7 +29,9 @@ enum class TValueType : std::uint8_t {
     vaNil = 13,
 };
 
-// Components and lists may nest this deep; deeper input is refused.
+// How deep a form may nest below its root object, objects and lists counted together (a list
+// in a property of an object at depth d is at depth d + 1); deeper input is refused, so every
+// reader's recursion stays this shallow.
 inline constexpr int kMaxFormNesting = 32;
 
 struct TFormValue {
@@ -37,7 +39,8 @@ struct TFormValue {
     std::int32_t Integer = 0;          // vaInt8, vaInt16, vaInt32
     std::string Text;                  // vaString, vaLString, vaIdent; the bytes of vaBinary
     std::vector<std::string> Elements; // vaSet
-    std::vector<TFormValue> Items;     // vaList
+    // A list's items are never held: readers take them one by one (TFormInput::ReadValueHead),
+    // so that a list costs no memory for its length.
 
     static TFormValue OfInteger(std::int32_t Value);
     static TFormValue OfString(std::string Value);
@@ -62,7 +65,12 @@ public:
     // Consumes the zero byte that ends a list, if it comes next.
     bool EndOfList();
     std::string ReadShortString();
-    TFormValue ReadValue(int Depth = 0);
+    // The next value in a property of an object at Depth. A list's items are checked and read
+    // past, not kept.
+    TFormValue ReadValue(int Depth);
+    // The same, but a list's items are left to read: each with ReadValue(Depth + 1) or
+    // ReadValueHead(Depth + 1) until EndOfList.
+    TFormValue ReadValueHead(int Depth);
     [[noreturn]] void Fail(const std::string& What, std::int64_t At) const;
 
 private:
@@ -77,6 +85,7 @@ private:
 void WriteSignature(TStream& Stream);
 // Fails with EStreamError for a text longer than 255 characters.
 void WriteShortString(TStream& Stream, std::string_view Text);
+// A list value writes only its tag: its items and the end of the list follow.
 void WriteValue(TStream& Stream, const TFormValue& Value);
 // The zero byte that ends a list.
 void WriteEndOfList(TStream& Stream);

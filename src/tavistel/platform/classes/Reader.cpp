@@ -61,7 +61,7 @@ void TReader::ReadRootComponent(TComponent& Root) {
 }
 
 void TReader::ReadBody(TComponent& Component, int Depth) {
-    while (!input_.EndOfList()) ReadProperty(Component);
+    while (!input_.EndOfList()) ReadProperty(Component, Depth);
     while (!input_.EndOfList()) ReadChild(Component, Depth + 1);
 }
 
@@ -91,7 +91,7 @@ void TReader::ReadChild(TComponent& Parent, int Depth) {
     ReadBody(*child, Depth);
 }
 
-void TReader::ReadProperty(TComponent& Component) {
+void TReader::ReadProperty(TComponent& Component, int Depth) {
     std::int64_t at = input_.Offset();
     std::string path = input_.ReadShortString();
     std::string where = Where(Component, path);
@@ -109,10 +109,10 @@ void TReader::ReadProperty(TComponent& Component) {
         name = name.substr(dot + 1);
     }
     if (const TPropInfo* prop = instance->PublishedProperties().Find(name)) {
-        SetProperty(*instance, *prop, input_.ReadValue(), where, at);
+        SetProperty(*instance, *prop, input_.ReadValue(Depth), where, at);
         return;
     }
-    pending_ = {name, where, at, false};
+    pending_ = {name, where, at, Depth, false};
     instance->DefineProperties(*this);
     bool found = pending_.Found;
     pending_ = {};
@@ -123,7 +123,7 @@ void TReader::DefineBinaryProperty(std::string_view Name, const TStreamProc& Rea
                                    const TStreamProc&, bool) {
     if (pending_.Found || pending_.Name.empty() || !SameText(Name, pending_.Name)) return;
     pending_.Found = true;
-    TFormValue value = input_.ReadValue();
+    TFormValue value = input_.ReadValue(pending_.Depth);
     if (value.Type != TValueType::vaBinary)
         input_.Fail("Invalid value for property " + pending_.Where, pending_.At);
     TReadOnlyMemoryStream data(value.Text.data(), value.Text.size());

@@ -54,12 +54,13 @@ private:
         std::string_view Name;
         std::string Where;
         std::int64_t At = 0;
+        int Depth = 0; // of the component
         bool Found = false;
     };
 
     void ReadBody(TComponent& Component, int Depth);
     void ReadChild(TComponent& Parent, int Depth);
-    void ReadProperty(TComponent& Component);
+    void ReadProperty(TComponent& Component, int Depth);
     void SetProperty(TPersistent& Instance, const TPropInfo& Prop, const TFormValue& Value,
                      const std::string& Where, std::int64_t At);
     void BindEvent(TPersistent& Instance, const TPropInfo& Prop, const TFormValue& Value,

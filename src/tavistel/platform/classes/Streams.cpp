@@ -1,6 +1,7 @@
 #include "tavistel/platform/classes/Streams.h"
 
 #include "tavistel/platform/classes/Exceptions.h"
+#include "tavistel/platform/classes/SystemFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -170,20 +171,39 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
         return;
     }
     // A regular file, or none yet, is replaced whole at Commit; through a symbolic link, the
-    // file it points to is. A device, a pipe or a dangling link is written in place.
+    // file it points to is. A device, a pipe or a dangling link is written in place, opened for
+    // writing only, so that a reader that leaves ends the writing.
     const bool inPlace = fs::exists(status) ? !fs::is_regular_file(status)
                                             : fs::is_symlink(fs::symlink_status(fileName, absent));
-    if (!inPlace) {
+    int descriptor = -1;
+    if (inPlace) {
+        descriptor = files::OpenForWriting(fileName);
+    } else {
         std::error_code unresolved;
         const fs::path destination =
             fs::exists(status) ? fs::canonical(fileName, unresolved) : fs::path(fileName);
         if (unresolved) throw EFileStreamError(action, fileName, unresolved.message());
+        // As the shell's > does, a file that we may not write is not replaced either.
+        if (fs::exists(status) && files::MayWrite(destination.string()) != 0)
+            throw EFileStreamError(action, fileName, SystemReason(errno));
         destination_ = destination.string();
-        temporary_ = TemporaryBeside(destination);
+        // A name that someone else took meanwhile (or planted a link at) is never opened.
+        for (int attempt = 0; attempt < 8 && descriptor < 0; ++attempt) {
+            temporary_ = TemporaryBeside(destination);
+            descriptor = files::CreateNew(temporary_);
+            if (descriptor < 0 && errno != EEXIST) break;
+        }
     }
-    file_ = std::fopen(inPlace ? fileName.c_str() : temporary_.c_str(), "w+b");
+    if (descriptor >= 0) {
+        file_ = files::WritingStream(descriptor);
+        if (!file_) files::CloseDescriptor(descriptor);
+    }
     if (!file_) {
         const int reason = errno;
+        if (descriptor >= 0) {
+            std::error_code ignored;
+            fs::remove(temporary_, ignored);
+        }
         temporary_.clear();
         throw EFileStreamError(action, fileName, SystemReason(reason));
     }
@@ -215,10 +235,12 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
 void TFileStream::Commit() {
     if (!writing_) return;
     writing_ = false;
-    // Buffered bytes meet a full disk only here; every step is checked.
+    // Buffered bytes meet a full disk only here; every step is checked. A file that replaces
+    // another is on the disk before its name is.
     int error = writeError_;
     errno = 0;
     if (error == 0 && std::fflush(file_) != 0) error = errno != 0 ? errno : EIO;
+    if (error == 0 && !temporary_.empty() && files::SyncFile(file_) != 0) error = errno;
     errno = 0;
     if (std::fclose(std::exchange(file_, nullptr)) != 0 && error == 0)
         error = errno != 0 ? errno : EIO;
@@ -231,6 +253,10 @@ void TFileStream::Commit() {
     fs::rename(temporary_, destination_, failure);
     if (failure) FailWrite(failure.message());
     temporary_.clear();
+    // The rename is done and the new bytes are on the disk: a folder that cannot be synced
+    // (some file systems refuse) leaves the file as it is, so it is no failure of the write.
+    const fs::path folder = fs::path(destination_).parent_path();
+    files::SyncFolder(folder.empty() ? std::string(".") : folder.string());
 }
 
 void TFileStream::FailWrite(const std::string& reason) {

@@ -11,8 +11,10 @@
 
 namespace tav {
 
+// Where Seek counts from.
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
+// A sequence of bytes to read and write at a position: in memory or a file.
 class TStream {
 public:
     virtual ~TStream() = default;
@@ -22,10 +24,13 @@ public:
     virtual std::int64_t Write(const void* buffer, std::int64_t count) = 0;
     // Returns the new position. Seeking past the end is allowed; reading there yields nothing.
     virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
+    // Makes the stream Size bytes long, when it can.
     virtual void SetSize(std::int64_t newSize);
 
+    // The position of the next byte to read or write.
     std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
     void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
+    // The number of bytes.
     std::int64_t Size();
     // Bytes between the position and the end: what a reader may still ask for. Readers check
     // claimed lengths against it before they allocate.
@@ -53,6 +58,7 @@ public:
         return static_cast<T>(value);
     }
     template <typename T>
+    // Writes the integer in little-endian order.
     void WriteLE(T value) {
         static_assert(std::is_integral_v<T>);
         unsigned char bytes[sizeof(T)];
@@ -65,19 +71,25 @@ public:
     }
 };
 
+// A stream of bytes in memory that it owns and grows.
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
+    // A stream of these bytes, at position 0.
     explicit TMemoryStream(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
     std::int64_t Write(const void* buffer, std::int64_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    // Grows (with zeros) or cuts the bytes.
     void SetSize(std::int64_t newSize) override;
     const std::uint8_t* ReadInPlace(std::int64_t count) override;
 
+    // The bytes.
     const std::vector<std::uint8_t>& Bytes() const { return data_; }
+    // Hands the bytes over and leaves the stream empty.
     std::vector<std::uint8_t> TakeBytes();
+    // Empties the stream.
     void Clear();
 
 private:
@@ -89,6 +101,7 @@ private:
 // Writing fails: the bytes are not ours to change.
 class TReadOnlyMemoryStream : public TStream {
 public:
+    // A stream over Size bytes at Data, which must outlive it.
     TReadOnlyMemoryStream(const void* data, std::size_t size)
         : data_(static_cast<const std::uint8_t*>(data)), size_(static_cast<std::int64_t>(size)) {}
 
@@ -103,14 +116,18 @@ private:
     std::int64_t position_ = 0;
 };
 
+// How TFileStream opens its file: to read it, or to create it anew.
 enum class TFileMode { fmOpenRead, fmCreate };
 
 // A file on disk. Opening for reading refuses a directory. Creating never writes over the
-// file itself while the bytes come: they go to a temporary file beside it, and Commit flushes,
-// closes, checks and renames that over the file in one step, so that a write that fails or is
-// given up (the stream destroyed without Commit, an exception on the way) leaves whatever was
-// there before. A target that is not a regular file (a device such as /dev/full, a pipe)
-// cannot be replaced: it is written in place, and Commit still reports every error.
+// file itself while the bytes come: they go to a new temporary file beside it (created only
+// where no file or link is yet), and Commit flushes, syncs, closes, checks and renames that
+// over the file in one step, then syncs the folder, so that a write that fails or is given up
+// (the stream destroyed without Commit, an exception on the way) leaves whatever was there
+// before. A file that the process may not write is refused, as the shell's > refuses it. A
+// target that is not a regular file (a device such as /dev/full, a FIFO, a pipe) cannot be
+// replaced: it is opened for writing only (a FIFO waits there for its reader) and written in
+// order, and Commit still reports every error, a reader that left (EPIPE) among them.
 class TFileStream : public TStream {
 public:
     // Fails with EFileStreamError naming the file when it cannot be opened or created.
@@ -130,6 +147,7 @@ public:
     // stream takes no more bytes after it. Does nothing for a file opened for reading.
     void Commit();
 
+    // The file's name as given.
     const std::string& FileName() const { return fileName_; }
 
 private:

@@ -86,6 +86,14 @@ void TImage::Paint() {
     if (!form || !bitmap || bitmap->Empty()) return;
     const TPoint origin = OriginInForm();
     const TRect dest = DestRect();
+    // Scaled by a whole number, each pixel is a block; by any other, blocks would be uneven.
+    const double factor = ScaleFactor();
+    if (!stretch_ && factor != std::floor(factor)) {
+        form->Canvas().SmoothStretchDraw(Rect(origin.X + dest.Left, origin.Y + dest.Top,
+                                              origin.X + dest.Right, origin.Y + dest.Bottom),
+                                         *bitmap);
+        return;
+    }
     StretchBlt(form->Canvas(), origin.X + dest.Left, origin.Y + dest.Top, dest.Width(),
                dest.Height(), &bitmap->Canvas(), 0, 0, bitmap->Width(), bitmap->Height(), SRCCOPY);
 }
