@@ -77,6 +77,9 @@ protected:
     virtual void NativeWindowDestroyed(const OwnWindow& window) = 0;
     // A window no longer covers this part of the screen (hidden, moved or destroyed).
     virtual void ScreenAreaUncovered(const TRect& screenRect) = 0;
+    // Where windows' backing stores live: memory that the backend shows pixels from, or (by
+    // default, and wherever the allocator has none) memory of the store's own.
+    virtual PixelAllocator StoreAllocator() { return {}; }
     // Shows `clientRects` (already clipped to the client area, none empty) of the window's
     // backing store as one update.
     virtual void ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) = 0;
