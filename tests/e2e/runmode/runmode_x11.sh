@@ -13,6 +13,8 @@
 #            with exit code 0
 #   dpi      Xft.dpi 192 (loaded with xrdb) on a 2048 x 1536 screen: the 1024 x 768 screen with
 #            every pixel doubled
+#   twice    two /s started at the same moment: one ends at once with exit code 0, the other
+#            runs, and a mouse move ends it
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -69,6 +71,10 @@ end_with_mouse_move() {
 
 "$program" /s &
 saver_pid=$!
+if [ "$case_name" = twice ]; then
+    "$program" /s &
+    other_pid=$!
+fi
 wait_until xdotool search --name "FindWindow: Tavistel Screensaver" >/dev/null ||
     fail "no full-screen window"
 
@@ -99,6 +105,23 @@ case "$case_name" in
         expect_saver_exit_0 "the end of the run"
         ;;
     dpi)
+        expect_banner TEKST01
+        end_with_mouse_move
+        ;;
+    twice)
+        other_ended() { ! kill -0 "$other_pid" 2>/dev/null; }
+        one_ended() { saver_ended || other_ended; }
+        wait_until one_ended || fail "both run modes ran"
+        # The one that ended is the one to check; the other goes on as the saver.
+        if saver_ended; then
+            ended=$saver_pid saver_pid=$other_pid
+        else
+            ended=$other_pid
+        fi
+        other_pid=""
+        status=0
+        wait "$ended" || status=$?
+        [ "$status" = 0 ] || fail "the second run mode ended with exit code $status"
         expect_banner TEKST01
         end_with_mouse_move
         ;;
