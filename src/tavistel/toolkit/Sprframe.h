@@ -30,9 +30,11 @@ public:
 
 // The scratch bitmap that all frames of the process share: it exists while at least one frame
 // exists (null otherwise) and is at least (2w - 1) x (2h - 1) for every frame of w x h pixels
-// read so far. Sprites and the sprite box compose redraw areas in it. Frames ask it to grow
-// and it grows when it is fetched here, so a list that is read but never drawn costs no pixels.
+// read so far, but no side longer than kMaxTempSide, so that it stays within the picture
+// budget. Sprites and the sprite box compose redraw areas in it. Frames ask it to grow and it
+// grows when it is fetched here, so a list that is read but never drawn costs no pixels.
 TBitmap* TempBitmap();
+inline constexpr int kMaxTempSide = 8192; // 8192 x 8192 is kMaxPicturePixels
 // The number of frames that exist.
 int FrameCount();
 // Moves on whenever a frame is made or destroyed or takes a new size, anywhere in the process:

@@ -15,6 +15,8 @@
 #            every pixel doubled
 #   dpi-144  Xft.dpi 144 on a 1920 x 1200 screen: the 1280 x 800 screen stretched smoothly by
 #            1.5
+#   twice    two /s started at the same moment: one ends at once with exit code 0, the other
+#            runs, and a mouse move ends it
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -72,6 +74,10 @@ end_with_mouse_move() {
 
 "$program" /s &
 saver_pid=$!
+if [ "$case_name" = twice ]; then
+    "$program" /s &
+    other_pid=$!
+fi
 wait_until xdotool search --name "FindWindow: Tavistel Screensaver" >/dev/null ||
     fail "no full-screen window"
 
@@ -101,6 +107,23 @@ case "$case_name" in
         expect_saver_exit_0 "the end of the run"
         ;;
     dpi | dpi-144)
+        expect_banner TEKST01
+        end_with_mouse_move
+        ;;
+    twice)
+        other_ended() { ! kill -0 "$other_pid" 2>/dev/null; }
+        one_ended() { saver_ended || other_ended; }
+        wait_until one_ended || fail "both run modes ran"
+        # The one that ended is the one to check; the other goes on as the saver.
+        if saver_ended; then
+            ended=$saver_pid saver_pid=$other_pid
+        else
+            ended=$other_pid
+        fi
+        other_pid=""
+        status=0
+        wait "$ended" || status=$?
+        [ "$status" = 0 ] || fail "the second run mode ended with exit code $status"
         expect_banner TEKST01
         end_with_mouse_move
         ;;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tav {
@@ -110,6 +111,9 @@ private:
 
     TComponent* owner_ = nullptr;
     TList<TComponent> components_;
+    // The named ones among them by their names in capitals, so that finding one, and so
+    // naming one (reading a form of many), takes no walk through all.
+    std::unordered_map<std::string, TComponent*> byName_;
     std::vector<TComponent*> freeNotifies_;
     std::string name_;
     std::int32_t tag_ = 0;
