@@ -5,7 +5,7 @@
 # With --gtest_filter=NAME among the arguments, reports the case from the batch that
 # gtest_batch.py ran (PROGRAM.cases/NAME) when that is newer than the program; anything else,
 # or a case without a fresh result, runs through the emulator as it is. The emulator's output
-# goes through a file: a process that wine starts for its session can outlive the program,
+# goes through files: a process that wine starts for its session can outlive the program,
 # and CTest would wait for it to close a pipe of CTest's.
 set -uo pipefail
 emulator=()
@@ -30,8 +30,10 @@ if [ -n "$name" ] && [ "$result" -nt "$program" ]; then
 fi
 
 output=$(mktemp)
-trap 'rm -f "$output"' EXIT
+errors=$(mktemp)
+trap 'rm -f "$output" "$errors"' EXIT
 status=0
-"${emulator[@]}" "$program" "$@" </dev/null >"$output" 2>&1 || status=$?
+"${emulator[@]}" "$program" "$@" </dev/null >"$output" 2>"$errors" || status=$?
 cat "$output"
+cat "$errors" >&2
 exit "$status"

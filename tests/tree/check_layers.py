@@ -42,8 +42,10 @@ ARROWS = {
     "tools/formconv": ["tools/common"],
     "tools/spritedemo": ["tools/spritepack"],
     "bench": ["host", "tools/spritedemo", "tools/formconv"],
-    "tests": ["host", "tools/spritedemo", "tools/formconv"],
+    "tests": ["host", "src/tavistel", "tools/spritedemo", "tools/formconv"],
     "fuzz": ["tests"],
+    # Programs of the toolkit's users: the package's headers alone.
+    "examples": ["src/tavistel"],
 }
 
 # Headers with an extension in angle brackets that a layer above the seam's implementations

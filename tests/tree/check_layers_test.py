@@ -38,6 +38,8 @@ FAULTS = [
      "may not include host/Main.cpp"),
     ("across, between siblings", "src/tavistel/toolkit/Across.h",
      '#include "tavistel/backends/x11/X11Backend.h"\n', "Across.h:1:"),
+    ("an example into the program", "examples/demo/main.cpp", '#include "host/Main.cpp"\n',
+     "examples may not include host/Main.cpp"),
     ("a system header above the seam's implementations", "host/Window.cpp",
      "#include <X11/Xlib.h>\n", "<X11/Xlib.h> is not a header of the C++ standard library"),
     ("a system header in the toolkit", "src/tavistel/toolkit/Sys.h", "#include <unistd.h>\n",

@@ -5,7 +5,8 @@
 #                        program), ended on exit; a function `cleanup_more`, when the script
 #                        defines one, runs after them
 #   fail, need_tools, need_display, wait_until, saver_running, saver_ended,
-#   expect_saver_exit_0, expect_saver_ended_by SIGNAL, screen_part_is, expect_screen_part, start_xvfb [WIDTHxHEIGHT]
+#   expect_saver_exit_0, expect_saver_ended_by SIGNAL, screen_part_is, expect_screen_part,
+#   move_until, start_xvfb [WIDTHxHEIGHT]
 # Every wait has a time-out.
 
 work=$(mktemp -d)
@@ -64,6 +65,21 @@ expect_saver_ended_by() {
     wait "$saver_pid" || status=$?
     saver_pid=""
     [ "$status" = "$expected" ] || fail "after SIG$1 the program ended with $status, not $expected"
+}
+
+# Moves the mouse by one pixel every half second until "$1" holds, for at most $limit seconds.
+# A move may only record where the mouse rests (the first of a run, the first after a refused
+# password), so the moves go on until one has the effect looked for.
+move_until() {
+    local condition=$1 deadline=$((SECONDS + limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        xdotool mousemove_relative 1 0
+        for _ in 1 2 3 4 5; do
+            "$condition" && return 0
+            sleep 0.1
+        done
+    done
+    return 1
 }
 
 # True once the screen's WIDTHxHEIGHT+X+Y part equals picture $2; the last difference is kept.

@@ -7,8 +7,8 @@
 #   password-absent, password-0, password-text
 #                   "ScreenSaveUsePassword" absent, 0 or a text: a mouse move ends the run
 #                   at once, the password library is not asked
-#   password-kept   set to 1, the library answering 0: the run goes on after a move; once it
-#                   answers 1, the next move ends it with exit code 0
+#   password-kept   set to 1, the library answering 0: the run goes on after a move and asks
+#                   again at a later one; once it answers 1, a move ends it with exit code 0
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -34,23 +34,6 @@ screen_shows() {
             "$(winepath -w "$work/$1.ppm")" >"$work/differ.txt" 2>/dev/null
 }
 times_asked() { [ -f "$work/asked.txt" ] && wc -l <"$work/asked.txt" || echo 0; }
-# Moves the mouse by one pixel, $1 times at most, until the run ends. The first move of a run
-# may only record where the mouse rests.
-move_until_ended() {
-    local tries=$1
-    for _ in $(seq "$tries"); do
-        xdotool mousemove_relative 1 0
-        if wait_until_short saver_ended; then return 0; fi
-    done
-    return 1
-}
-wait_until_short() {
-    local deadline=$((SECONDS + 3))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
 
 set_password_value() {
     wine reg delete "$desktop_key" /v ScreenSaveUsePassword /f >/dev/null 2>&1 || true
@@ -85,13 +68,13 @@ case "$case_name" in
         start_saver
         wait_until screen_shows TEKST01 ||
             fail "the screen never showed frame 0: $(cat "$work/differ.txt")"
-        move_until_ended 2 || fail "mouse moves did not end the run"
+        move_until saver_ended || fail "mouse moves did not end the run"
         expect_saver_exit_0 "the end of the run"
         ;;
     password-absent | password-0 | password-text)
         set_password_value "${case_name#password-}"
         start_saver
-        move_until_ended 2 || fail "mouse moves did not end the run"
+        move_until saver_ended || fail "mouse moves did not end the run"
         expect_saver_exit_0 "the end of the run"
         [ "$(times_asked)" = 0 ] || fail "the password library was asked"
         ;;
@@ -99,10 +82,14 @@ case "$case_name" in
         set_password_value 1
         echo 0 >"$work/answer.txt"
         start_saver
-        if move_until_ended 3; then fail "the run ended although the password was refused"; fi
-        [ "$(times_asked)" -ge 1 ] || fail "the password library was never asked"
+        # The run goes on after a refusal: a later move asks again.
+        asked_again() {
+            saver_running || fail "the run ended although the password was refused"
+            [ "$(times_asked)" -ge 2 ]
+        }
+        move_until asked_again || fail "the password library was asked $(times_asked) times"
         echo 1 >"$work/answer.txt"
-        move_until_ended 2 || fail "an accepted password did not end the run"
+        move_until saver_ended || fail "an accepted password did not end the run"
         expect_saver_exit_0 "the end of the run"
         ;;
     *) fail "unknown case" ;;

@@ -77,22 +77,6 @@ void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
     if (count < 0 || (count > 0 && Write(buffer, count) != count)) throw EWriteError();
 }
 
-std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
-    if (count == 0) {
-        source.SetPosition(0);
-        count = source.Size();
-    }
-    unsigned char chunk[64 * 1024];
-    std::int64_t left = count;
-    while (left > 0) {
-        std::int64_t n = std::min<std::int64_t>(left, sizeof chunk);
-        source.ReadBuffer(chunk, n);
-        WriteBuffer(chunk, n);
-        left -= n;
-    }
-    return count;
-}
-
 std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count) {
     std::int64_t size = static_cast<std::int64_t>(data_.size());
     std::int64_t n =

@@ -125,10 +125,6 @@ bool TWinControl::Focused() const {
     return form && form->ActiveControl() == this;
 }
 
-void TWinControl::SetFocus() {
-    if (TForm* form = ParentForm()) form->SetActiveControl(this);
-}
-
 void TWinControl::CollectTabOrder(std::vector<TWinControl*>& Out) const {
     for (TWinControl* c : tabList_) {
         Out.push_back(c);

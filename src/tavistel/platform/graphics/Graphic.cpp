@@ -1,16 +1,18 @@
 #include "tavistel/platform/graphics/Graphic.h"
 
+#include "tavistel/platform/classes/Exceptions.h"
+
 namespace tav {
 
 void TGraphic::LoadFromFile(const std::string& FileName) {
     TFileStream stream(FileName, TFileMode::fmOpenRead);
-    LoadFromStream(stream);
-}
-
-void TGraphic::SaveToFile(const std::string& FileName) const {
-    TFileStream stream(FileName, TFileMode::fmCreate);
-    SaveToStream(stream);
-    stream.Commit();
+    try {
+        LoadFromStream(stream);
+    } catch (const EInvalidGraphic& e) {
+        throw EInvalidGraphic(FileName + ": " + e.Message());
+    } catch (const EReadError& e) {
+        throw EReadError(FileName + ": " + e.Message()); // a file cut short
+    }
 }
 
 void TGraphic::Changed() {
