@@ -91,6 +91,21 @@ install(DIRECTORY ${TAVISTEL_LIBRARY_ROOT}/ DESTINATION ${CMAKE_INSTALL_INCLUDED
 install(TARGETS tavistel_library ${tavistel_archives} EXPORT TavistelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
 
+# CMake strips only programs and shared libraries; `cmake --install --strip`, and cpack, which
+# strips, take the debug information out of the archives too, as Debian's dh_strip does.
+if(CMAKE_STRIP)
+    foreach(archive ${tavistel_archives})
+        set(file "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${archive}>")
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment
+                        --remove-section=.note --enable-deterministic-archives
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endif()" COMPONENT Development)
+    endforeach()
+endif()
+
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Tavistel)
 install(EXPORT TavistelTargets NAMESPACE Tavistel:: DESTINATION ${config_dir}
         COMPONENT Development)

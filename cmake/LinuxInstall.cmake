@@ -3,9 +3,7 @@
 # the build folder gives tavistel_<version>_<architecture>.deb (the Runtime component: the
 # screensaver and the tools) and libtavistel-dev_<version>_<architecture>.deb (the Development
 # component, cmake/LibraryInstall.cmake).
-#
-# XScreenSaver runs its display modes from libexec/xscreensaver and reads what its settings
-# dialog shows of them from share/xscreensaver/config.
+
 # The packages' maintainer: as Debian's own tools take it from DEBFULLNAME and DEBEMAIL when
 # they are set, or else a placeholder address that lintian accepts.
 if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
@@ -16,6 +14,8 @@ endif()
 set(TAVISTEL_PACKAGE_MAINTAINER "${maintainer}"
     CACHE STRING "The maintainer of the Debian packages, as \"Name <address>\"")
 
+# XScreenSaver runs its display modes from libexec/xscreensaver and reads what its settings
+# dialog shows of them from share/xscreensaver/config.
 if(TARGET tavistel)
     install(TARGETS tavistel RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver
             COMPONENT Runtime)
@@ -50,7 +50,7 @@ function(tavistel_gzip source name)
     add_custom_command(OUTPUT ${man_dir}/${name}.gz
         COMMAND ${CMAKE_COMMAND} -E copy ${source} ${man_dir}/${name}
         COMMAND gzip -9nf ${man_dir}/${name}
-        DEPENDS ${source} ${ARGN}
+        DEPENDS ${source}
         COMMENT "Compressing ${name}")
     set(compressed_docs ${compressed_docs} ${man_dir}/${name}.gz PARENT_SCOPE)
 endfunction()

@@ -49,7 +49,10 @@ foreach(page spritepack:1 formconv:1 spritedemo:1 tavistel:6)
 endforeach()
 list(JOIN see_also ",\n" see_also)
 
+# Unhyphenated and ragged right: option and property names stay whole.
 file(WRITE ${OUTPUT} ".TH ${title} 1 ${DATE} \"Tavistel ${VERSION}\" \"Tavistel sprite toolkit\"
+.nh
+.ad l
 .SH NAME
 ${NAME} \\- ${SUMMARY}
 .SH SYNOPSIS

@@ -1,10 +1,10 @@
-// PNG files from outside, through spritepack's reader. Most mutations of a PNG break a chunk's
+// PNG files from outside, through the bitmap's PNG reader. Most mutations of a PNG break a chunk's
 // checksum and die there, so the target writes every chunk's right checksum first: the
 // fuzzer's changes to the header and the data reach the decoder. A picture may be refused only
-// with the platform's exceptions, and one that reads is within a frame's size and the pixel
-// budget.
+// with the platform's exceptions, and one that reads is within the pixel budget, with one alpha
+// value a pixel when it has any.
 #include "tavistel/platform/classes/Exceptions.h"
-#include "tools/spritepack/Images.h"
+#include "tavistel/platform/graphics/Bitmap.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,11 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     WriteChecksums(file);
     tav::TBitmap picture;
     try {
-        tav::spritepack::ReadPng(file.data(), file.size(), tav::clBlack, picture);
+        tav::TReadOnlyMemoryStream stream(file.data(), file.size());
+        picture.LoadFromStream(stream);
     } catch (const tav::Exception&) {
         return 0;
     }
     const std::int64_t width = picture.Width(), height = picture.Height();
-    if (width > 32767 || height > 32767 || width * height > tav::kMaxPicturePixels) std::abort();
+    if (width * height > tav::kMaxPicturePixels) std::abort();
+    // The last pixel's alpha lies inside what was read (AddressSanitizer watches the read).
+    if (picture.HasAlpha() && width * height > 0) {
+        volatile std::uint8_t last =
+            picture.Alpha(static_cast<int>(width - 1), static_cast<int>(height - 1));
+        (void)last;
+    }
     return 0;
 }

@@ -179,6 +179,7 @@ void TfrmScreensaver::LayOut(const TRect& Area, TPixelScale Scale) {
     // The banner steps of a smooth scale are stretched out of the picture with the banner in
     // it, so that they join the stage's picture without a seam.
     composedPicture_->SetSize(0, 0);
+    stretchWholeBanner_ = true;
     if (!oneToOne) {
         TCanvas& canvas = stage.Canvas();
         canvas.Brush.Color = clWhite;
@@ -326,6 +327,7 @@ std::int32_t TfrmScreensaver::PickHiddenColumn() {
 
 void TfrmScreensaver::RevealColumn(std::int32_t X) {
     BitBlt(shownBanner_->Canvas(), X, 0, 1, BannerHeight, &nextBanner_->Canvas(), X, 0, SRCCOPY);
+    if (!scale_.Whole()) columnsToStretch_.push_back(X);
 }
 
 void TfrmScreensaver::ClearColumns() {
@@ -339,30 +341,12 @@ void TfrmScreensaver::ShowBanner() {
     std::int32_t left = layoutArea_.Left + bannerRect_.Left;
     std::int32_t top = layoutArea_.Top + bannerRect_.Top;
     if (!scale_.Whole()) {
-        // Stretched as the stage shows the picture, with the pixels around it that blend with
-        // the banner's edges.
-        BitBlt(composedPicture_->Canvas(), bannerRect_.Left, bannerRect_.Top, BannerWidth,
-               BannerHeight, &shownBanner_->Canvas(), source.Left, source.Top, SRCCOPY);
-        const TRect picture = ScaledPictureRect();
-        const auto scaled = [this](std::int32_t length) { return scale_.ToMonitor(length); };
-        const TRect reach =
-            Rect(scaled(bannerRect_.Left - 1), scaled(bannerRect_.Top - 1),
-                 scaled(bannerRect_.Right + 1) + 1, scaled(bannerRect_.Bottom + 1) + 1);
-        TRect part;
-        if (!IntersectRect(part,
-                           Rect(reach.Left + picture.Left, reach.Top + picture.Top,
-                                reach.Right + picture.Left, reach.Bottom + picture.Top),
-                           picture))
-            return;
-        scaledBanner_->SetSize(RectWidth(part), RectHeight(part));
-        scaledBanner_->Canvas().SmoothStretchDraw(
-            Rect(picture.Left - part.Left, picture.Top - part.Top, picture.Right - part.Left,
-                 picture.Bottom - part.Top),
-            *composedPicture_);
+        const std::optional<TRect> part = StretchBannerSmoothly();
+        if (!part) return;
         banner = scaledBanner_.get();
-        source = Rect(0, 0, RectWidth(part), RectHeight(part));
-        left = part.Left;
-        top = part.Top;
+        source = Rect(0, 0, RectWidth(*part), RectHeight(*part));
+        left = part->Left;
+        top = part->Top;
     } else if (scale_.Times() > 1) {
         // Blown up as the stage shows the picture: each pixel a block.
         const std::int32_t width = scale_.ToMonitor(RectWidth(source));
@@ -384,6 +368,45 @@ void TfrmScreensaver::ShowBanner() {
         RectWidth(shown), RectHeight(shown), static_cast<std::int32_t>(banner->PixelStride()));
     const TPoint origin = ClientOrigin();
     System().CopyToScreen(pixels, origin.X + shown.Left, origin.Y + shown.Top);
+}
+
+std::optional<TRect> TfrmScreensaver::StretchBannerSmoothly() {
+    // Stretched columns read the two source columns around the point they map to; with the
+    // rounding of the stretch's size, two columns either side reach every one that does.
+    constexpr std::int32_t kReach = 2;
+    const TRect picture = ScaledPictureRect();
+    const auto scaled = [this](std::int32_t length) { return scale_.ToMonitor(length); };
+    const TRect reach = Rect(picture.Left + scaled(bannerRect_.Left - kReach),
+                             picture.Top + scaled(bannerRect_.Top - kReach),
+                             picture.Left + scaled(bannerRect_.Right + kReach) + kReach,
+                             picture.Top + scaled(bannerRect_.Bottom + kReach) + kReach);
+    std::vector<std::int32_t> columns;
+    columns.swap(columnsToStretch_);
+    TRect part;
+    if (!IntersectRect(part, reach, picture)) return std::nullopt;
+    const TRect stretched = picture.Offset(-part.Left, -part.Top);
+    TCanvas& canvas = scaledBanner_->Canvas();
+    if (stretchWholeBanner_) {
+        stretchWholeBanner_ = false;
+        BitBlt(composedPicture_->Canvas(), bannerRect_.Left, bannerRect_.Top, BannerWidth,
+               BannerHeight, &shownBanner_->Canvas(), bannerSource_.Left, bannerSource_.Top,
+               SRCCOPY);
+        scaledBanner_->SetSize(RectWidth(part), RectHeight(part));
+        canvas.SmoothStretchDraw(stretched, *composedPicture_);
+        return part;
+    }
+    // Only what the step's columns change.
+    for (const std::int32_t x : columns) {
+        const std::int32_t column = bannerRect_.Left + x;
+        BitBlt(composedPicture_->Canvas(), column, bannerRect_.Top, 1, BannerHeight,
+               &shownBanner_->Canvas(), x, 0, SRCCOPY);
+        canvas.SelectClipRect(Rect(stretched.Left + scaled(column - kReach), 0,
+                                   stretched.Left + scaled(column + kReach) + kReach,
+                                   scaledBanner_->Height()));
+        canvas.SmoothStretchDraw(stretched, *composedPicture_);
+    }
+    canvas.SelectNoClip();
+    return part;
 }
 
 void TfrmScreensaver::DrawFrameRate(const std::string& Text) {

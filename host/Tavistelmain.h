@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -131,6 +132,11 @@ private:
     void RevealColumn(std::int32_t X);
     void ClearColumns();
     void ShowBanner();
+    // At a scale between whole numbers: the shown banner put into the picture, and the part of
+    // the stretched picture that it changes stretched into scaledBanner_ (after the first step,
+    // only where the columns revealed since have changed it); that part's place in the client,
+    // none when it lies outside the picture.
+    std::optional<TRect> StretchBannerSmoothly();
     void DrawFrameRate(const std::string& Text);
     // The client's top-left corner on the screen: the form has no frame.
     TPoint ClientOrigin() const { return {Left(), Top()}; }
@@ -166,6 +172,10 @@ private:
     // At a scale between whole numbers: the picture with the shown banner in it, which each
     // banner step is stretched out of.
     std::unique_ptr<TBitmap> composedPicture_;
+    // What the next smooth banner step stretches again: all of it after a layout, else the
+    // columns revealed since the last.
+    bool stretchWholeBanner_ = true;
+    std::vector<std::int32_t> columnsToStretch_;
     std::unique_ptr<TBitmap> scaledBanner_; // the shown banner blown up, on its way out
     TRect bannerRect_{};
     TRect bannerSource_{};

@@ -13,11 +13,11 @@
 ;
 ; It puts Tavistel.scr into the system directory, where the Screen Saver settings list it, also
 ; in place of one that is running; its uninstaller into Program Files\Tavistel; records the
-; uninstall entry; and, when asked,
-; makes Tavistel the current screensaver of the user who runs it and opens the Screen Saver
-; settings. /S installs silently; /CURRENT with it makes Tavistel the current screensaver too.
+; uninstall entry; and, when asked, makes Tavistel the current screensaver of the user who
+; started it and opens the Screen Saver settings. /S installs silently; /CURRENT with it makes
+; Tavistel the current screensaver too; exit code 0: installed, 1: cancelled, 2: not installed.
 ; The uninstaller removes the file and the entry, and clears the current screensaver only when
-; it is ours.
+; it is ours. Each does its work in a second instance of itself with administrator rights.
 
 !if "${ARCH}" == "x64"
   Target amd64-unicode

@@ -77,9 +77,23 @@ start_xvfb() {
 werror=(-DTAVISTEL_WERROR=ON)
 
 step "Linux build and tests"
-cmake --preset linux "${werror[@]}"
+# Doxygen's warnings are errors too: an undocumented public member or a broken reference.
+cmake --preset linux "${werror[@]}" -DTAVISTEL_DOCS_WERROR=ON
 cmake --build --preset linux
 run_ctest linux
+
+step "API reference, and the guide's examples against the installed package"
+check "API reference" cmake --build --preset linux --target docs
+# What libtavistel-dev holds, the reference among it; then every example, built against it and
+# run headless for a few virtual seconds, checked for what its page of the guide promises.
+installed="$PWD/build/linux-installed"
+rm -rf "$installed"
+cmake --install build/linux --prefix "$installed" --component Development >/dev/null
+check "API reference installed" test -s "$installed/share/doc/libtavistel-dev/html/index.html"
+for example in examples/*/; do
+    name=$(basename "$example")
+    check "example $name" bash tests/examples/check_example.sh "$installed" build/examples "$name"
+done
 
 step "Sanitizer build and tests"
 cmake --preset sanitize "${werror[@]}"

@@ -30,12 +30,15 @@ FORWARD = re.compile(r"^(class|struct)\s+\w+\s*;")
 SECTION = re.compile(r"^//\s*---")
 NAMED_CLASS = re.compile(r"^(?:class|struct)\s+(\w+)\b[^;]*$")
 HEADER_NAME = re.compile(r"^(\w+)\b(?: and \w+)*:")
-ACCESSOR = re.compile(r"^(?:[\w:<>,&*\s]+?\s+[&*]*)?(?:Set|Get)?(\w+)\s*\(")
+ACCESSOR = re.compile(r"^(?:[\w:<>,&*\s]+?\s+[&*]*)?(\w+)\s*\(")
+# Names of one property or one piece of data: X / SetX / GetX, ReadX / WriteX, LoadX / SaveX.
+PAIRS = (("Read", "Write"), ("Load", "Save"), ("Get", "Set", ""))
 ESCAPED = re.compile(r"([\\@<>&#%$])")
 
 
-def split_code_comment(line):
-    """The code of a line and its // comment (None without one), strings skipped."""
+def code_positions(line):
+    """The positions of the line's characters that are code: outside string and character
+    literals (a digit separator, 1'000, starts none)."""
     i, quote = 0, None
     while i < len(line):
         c = line[i]
@@ -44,15 +47,18 @@ def split_code_comment(line):
                 i += 1
             elif c == quote:
                 quote = None
-        elif c in "\"'":
-            # A digit separator (1'000) is no character literal.
-            if c == "'" and i > 0 and line[i - 1].isalnum() and i + 1 < len(line) and line[i + 1].isalnum():
-                pass
-            else:
-                quote = c
-        elif line.startswith("//", i):
-            return line[:i], line[i:]
+        elif c == '"' or (c == "'" and not (i > 0 and line[i - 1].isalnum())):
+            quote = c
+        else:
+            yield i
         i += 1
+
+
+def split_code_comment(line):
+    """The code of a line and its // comment (None without one)."""
+    for i in code_positions(line):
+        if line.startswith("//", i):
+            return line[:i], line[i:]
     return line, None
 
 
@@ -94,20 +100,9 @@ class Scopes:
         return bool(self.stack) and self.stack[-1] == "enum"
 
     def feed(self, code):
-        quote = None
-        i = 0
-        while i < len(code):
+        for i in code_positions(code):
             c = code[i]
-            if quote:
-                if c == "\\":
-                    i += 1
-                elif c == quote:
-                    quote = None
-            elif c == '"':
-                quote = c
-            elif c == "'" and not (i > 0 and code[i - 1].isalnum()):
-                quote = c
-            elif c == "{":
+            if c == "{":
                 head = SCOPE_HEAD.search(self.statement)
                 self.stack.append(head.group(1) if head and "(" not in self.statement else None)
                 self.statement = ""
@@ -119,8 +114,13 @@ class Scopes:
                 self.statement = ""
             else:
                 self.statement += c
-            i += 1
         self.statement += " "
+
+
+def open_group(line):
+    """The line with a member group opened before its text, after its indentation."""
+    text = line.lstrip()
+    return line[: len(line) - len(text)] + "/** @{ */ " + text
 
 
 def run_kind(line):
@@ -152,8 +152,17 @@ def ends_member(code, in_enum):
 
 
 def accessor_name(code):
+    """The property that a member function's name names, with its family: Name, SetName and
+    GetName give ("", "Name"), ReadData and WriteData ("Read", "Data")."""
     m = ACCESSOR.match(code.strip())
-    return m.group(1) if m else None
+    if not m:
+        return None
+    name = m.group(1)
+    for family in PAIRS:
+        for prefix in family:
+            if prefix and name.startswith(prefix) and (name == prefix or name[len(prefix)].isupper()):
+                return (family[0], name[len(prefix) :])
+    return ("Get", name)
 
 
 def filter_header(lines, path):
@@ -192,7 +201,7 @@ def filter_header(lines, path):
                 documented[i] = block[0]
                 last = uniform_run_end(lines, i) if scopes.documentable() else i
                 if last > i:
-                    out[block[0]] = "/** @{ */ " + out[block[0]]
+                    out[block[0]] = open_group(out[block[0]])
                     out[last] += " /** @} */"
             last_doc_name = None
             continue
@@ -205,7 +214,7 @@ def filter_header(lines, path):
                 # X() and SetX() side by side: one member group, whose documentation (the
                 # comment above the first) Doxygen gives to both.
                 start = documented[i - 1]
-                out[start] = "/** @{ */ " + out[start]
+                out[start] = open_group(out[start])
                 out[i] = lines[i] + " /** @} */"
                 last_doc_name = None
             elif comment is not None and at_scope and ends_member(code, scopes.in_enum()):

@@ -1,5 +1,6 @@
 // Hits and clicks: a ball rolls between two posts and turns back at each one it touches
-// (OnHit, by the pixels of both frames); a click on the stage names the sprite under it.
+// (OnHit, by the pixels of both frames); a click on the stage names the sprite under it, by
+// its pixels too.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -40,16 +41,6 @@ void AddRoll(TSprite& Sprite, const std::string& Name, int DX) {
     step->SetDelay(Real6::FromExtended(0.04));
     sequence->Add(std::move(step));
     Sprite.SequenceList()->Add(std::move(sequence));
-}
-
-// The front-most visible sprite whose rectangle holds (X, Y), or null. The stage keeps its
-// sprites farthest first, so the search runs from the end.
-TVSprite* SpriteUnder(TSpriteBox& Stage, int X, int Y) {
-    for (int i = Stage.SpriteCount() - 1; i >= 0; --i) {
-        TVSprite* sprite = Stage.Sprites(i);
-        if (sprite->Visible() && sprite->GetBoundsRect().Contains(X, Y)) return sprite;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -105,8 +96,10 @@ int main(int argc, char** argv) {
         };
         ball->Play("Right", -1);
 
+        // The stage's mouse events come in its own coordinates, which SpriteAt takes: the
+        // front-most sprite that shows a pixel of its own there, by its frame's mask.
         stage->OnMouseDown = [stage](TObject*, TMouseButton, TShiftState, int X, int Y) {
-            auto* under = dynamic_cast<TSprite*>(SpriteUnder(*stage, X, Y));
+            TVSprite* under = stage->SpriteAt(X, Y);
             std::printf("click at (%d, %d): %s\n", X, Y,
                         under ? under->Name().c_str() : "the lawn");
         };

@@ -15,17 +15,6 @@ constexpr int Cell = 24;  // the sheet's cells are 24 x 24 pixels, side by side
 constexpr int Passes = 3; // the sequence plays three times
 constexpr int StepDX = 4; // each step rolls the wheel 4 pixels to the right
 
-// Today a sheet is cut by hand: a picture per cell, each added as a frame.
-void AddSheet(TFrameList& Frames, const std::string& Name, TBitmap& Sheet) {
-    for (int i = 0; i * Cell < Sheet.Width(); ++i) {
-        TBitmap cell;
-        cell.SetSize(Cell, Cell);
-        cell.Canvas().CopyRect(Rect(0, 0, Cell, Cell), Sheet.Canvas(),
-                               Rect(i * Cell, 0, (i + 1) * Cell, Cell));
-        Frames.AddPicture(Name + std::to_string(i), cell);
-    }
-}
-
 // A sequence whose steps show the frames Name0, Name1, ... in turn, each moving the sprite
 // by StepDX and staying Seconds.
 void AddRolling(TSprite& Sprite, const std::string& Name, int Frames, double Seconds) {
@@ -63,13 +52,15 @@ int main(int argc, char** argv) {
         ground.Canvas().Brush.Color = clGray;
         ground.Canvas().FillRect(Rect(0, 84, StageWidth, StageHeight));
 
-        // The sheet: four cells of a wheel turning, on black (the transparent colour).
+        // The sheet: four cells of a wheel turning, a PNG whose transparent pixels become the
+        // frames' transparent ones.
         TBitmap sheet;
         sheet.LoadFromFile(WHEEL_SHEET);
 
         auto* wheel = new TSprite(form);
-        AddSheet(*wheel->FrameList(), "wheel", sheet);
-        AddRolling(*wheel, "wheel", wheel->FrameList()->Count(), 0.1);
+        // One frame a cell, left to right: wheel0 to wheel3.
+        const int frames = wheel->FrameList()->AddSheet("wheel", sheet, Cell, Cell);
+        AddRolling(*wheel, "wheel", frames, 0.1);
         wheel->SetSpriteBox(stage);
         wheel->Place(16, 60, 0, 0, true);
 

@@ -52,9 +52,7 @@ protected:
         post->SetSpriteBox(stage);
         post->Place(280, 48, 0, 0, true);
         stage->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int X, int Y) {
-            for (int i = stage->SpriteCount() - 1; i >= 0; --i)
-                if (stage->Sprites(i)->GetBoundsRect().Contains(X, Y))
-                    clicked = static_cast<TSprite*>(stage->Sprites(i))->Name();
+            if (TVSprite* sprite = stage->SpriteAt(X, Y)) clicked = sprite->Name();
         };
 
         form->Show();

@@ -6,8 +6,8 @@ brand's serif T in indigo, a madder and an indigo stripe woven near its hem, and
 ground under it. Icon group 1 of Tavistel.scr holds, in this order:
     32 x 32 in 16 colours      drawn pixel by pixel, for the systems and programs that take
                                the first image
-    16, 24, 32 and 48 pixels   32-bit colour with alpha, rendered from the label's outline with
-                               every straight edge put on whole pixels
+    16, 20, 24, 32, 40, 48     32-bit colour with alpha, rendered from the label's outline with
+    and 64 pixels              every straight edge put on whole pixels
     256 x 256                  the same as a PNG image, with the linen's weave and the hem's
                                stitches, which only this size has room for
 icon.bmp is the 16-colour image with white around the picture, for the window systems that
@@ -126,7 +126,9 @@ BRACKET_RADIUS = 1.5
 STITCH_INSET = 1.5
 STITCH_WIDTH = 0.25
 STITCH_DASH, STITCH_GAP = 1, 0.75
-SIZES = (16, 24, 32, 48)
+# What Windows asks for at the usual scales (100 % to 200 %): small icons of 16 to 32 pixels,
+# large ones of 32 to 64, and 64 in the Screen Saver settings' preview.
+SIZES = (16, 20, 24, 32, 40, 48, 64)
 PNG_SIZE = 256
 
 

@@ -11,11 +11,14 @@
 # (docs/pictures/).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-prefix=$(realpath "$1") work=$(realpath "$2") name=$3
+prefix=$(realpath "$1") work=$(realpath -m "$2") name=$3
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$work/$name"
 shot="$work/$name.ppm"
 
+# Configured afresh: a cache would keep the package found before.
+rm -rf "$build"
+mkdir -p "$work"
 cmake -S "$root/examples/$name" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$work/$name.configure.log"
 cmake --build "$build" >"$work/$name.build.log"
@@ -78,7 +81,12 @@ game-loop)
     [ "$lit" -gt 12000 ] && [ "$lit" -le 18000 ] || fail "$lit pixels off the background"
     ;;
 hits)
-    run 320x160 4000 '1000 move 48 60; 1000 click left; 1500 move 160 20; 1500 click left'
+    # At 420 ms the ball has rolled ten steps, to x = 180: a click on its transparent corner
+    # finds the lawn, one on its middle the ball.
+    run 320x160 4000 '420 move 181 69; 420 click left; 425 move 192 80; 425 click left;
+                      1000 move 48 60; 1000 click left; 1500 move 160 20; 1500 click left'
+    says "click at (181, 69): the lawn"
+    says "click at (192, 80): Ball"
     says "click at (48, 60): LeftPost"
     says "click at (160, 20): the lawn"
     says "hit: Ball touched RightPost at x = 244"

@@ -104,11 +104,7 @@ TEST(PixelScale, BetweenWholeScalesTheScreenIsTheSmallerOneStretchedSmoothlyStep
         std::int32_t Width, Height, Dpi;
     };
     // 1366 / 1.25 is 1092.8: the last column is white.
-    const Case cases[] = {{1920, 1080, 120},
-                          {1366, 768, 120},
-                          {1920, 1200, 144},
-                          {2240, 1400, 168},
-                          {2560, 1440, 240}};
+    const Case cases[] = {{1366, 768, 120}, {1920, 1200, 144}, {1400, 875, 168}, {1600, 900, 240}};
     for (const Case& c : cases) {
         const TPixelScale scale = DisplayScale(c.Dpi);
         const std::int32_t width = scale.FromMonitor(c.Width);

@@ -285,6 +285,29 @@ TEST(Preview, APaneThatDoesNotExistEndsTheModeAtOnce) {
     EXPECT_EQ(system.ElapsedUs(), 0u);
 }
 
+TEST(Preview, ALargerIconWithAlphaIsScaledDownByAveragingThePixelsUnderEachPoint) {
+    // 128 x 128: every even row opaque, naming its place as 0xFF00XXYY at half the coordinates,
+    // every odd row clear. Each of the 64 x 64 points averages two of each, half covered.
+    IconImage large{128, 128, {}, {}};
+    for (std::uint32_t y = 0; y < 128; ++y)
+        for (std::uint32_t x = 0; x < 128; ++x) {
+            large.Pixels.push_back(y % 2 == 0 ? 0xFF000000 | (x / 2) << 8 | y / 2 : 0);
+            large.Mask.push_back(y % 2 == 0 ? 0 : 1);
+        }
+    PreviewSystem system(EndingAfter(600));
+    system.SetProgramIcon(large);
+    RunProgram(system, {"/q"});
+    for (std::int32_t y = 0; y < 64; ++y)
+        for (std::int32_t x = 0; x < 64; ++x) {
+            // Half the colour over half the white.
+            const std::uint32_t expected = 0x800000 | static_cast<std::uint32_t>(x / 2 + 128) << 8 |
+                                           static_cast<std::uint32_t>(y / 2 + 128);
+            ASSERT_EQ(system.Screen().At(44 + x, 24 + y), expected) << x << ", " << y;
+        }
+    EXPECT_EQ(system.Screen().At(43, 24), kWhite);
+    EXPECT_EQ(system.Screen().At(44 + 64, 24 + 63), kWhite);
+}
+
 TEST(Preview, WithoutAnIconOfTheSystemTheCompiledInIconIsDrawn) {
     PreviewSystem system(EndingAfter(600));
     system.SetProgramIcon({});

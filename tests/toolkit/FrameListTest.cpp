@@ -288,6 +288,15 @@ TEST(FrameList, AddedPicturesSitSideBySide) {
     EXPECT_EQ(again->Frames(1)->Name(), "low");
 }
 
+TEST(FrameList, TheScratchBitmapStaysWithinThePictureBudget) {
+    // A frame of 8192 x 3 would ask for 16383 x 5.
+    TFrameList list(clBlack);
+    list.AddPicture("wide", *FilledBitmap(8192, 3, clRed));
+    ASSERT_NE(TempBitmap(), nullptr);
+    EXPECT_EQ(TempBitmap()->Width(), kMaxTempSide);
+    EXPECT_GE(TempBitmap()->Height(), 5);
+}
+
 TEST(FrameList, AStripOverThePictureBudgetIsRefusedBeforeItGrows) {
     // Each picture is small; together they would make 2049 x 32767 pixels, past the budget of
     // 64 Mi that every reader of a strip holds to.

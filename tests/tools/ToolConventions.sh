@@ -108,7 +108,7 @@ files)
     expect "empty picture" 1 "" "empty.bmp: an empty file, not a BMP picture$" \
         "$spritepack" pack "$scratch/out.data" "$scratch/empty.bmp"
     head -c 40 "$source/tests/fixtures/forms/basic.txt" >"$scratch/cut.png"
-    expect "text as a PNG" 1 "" "^spritepack: $scratch/cut.png: PNG image is not valid" \
+    expect "text as a PNG" 1 "" "^spritepack: $scratch/cut.png: neither a BMP nor a PNG picture$" \
         "$spritepack" pack "$scratch/out.data" "$scratch/cut.png"
     names_once "text as a PNG" "$scratch/cut.png"
     [ ! -e "$scratch/out.data" ] || fail "a failed pack wrote its output"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a Windows build's Tavistel.scr without running it: the PE format for its machine, that
-# it is stripped, the first icon group with its images (32 x 32 in 16 colours first; 16, 24, 32
-# and 48 in 32-bit colour; 256 as PNG), string 1, version information with the build's version
+# it is stripped, the first icon group with its images (32 x 32 in 16 colours first; 16, 20,
+# 24, 32, 40, 48 and 64 in 32-bit colour; 256 as PNG), string 1, version information with the build's version
 # and a copyright line with its years, the manifest (DPI-aware, asInvoker, the build's version),
 # and that it imports nothing but system libraries.
 # Usage: check_pe.sh BUILD_DIR (build/win32 expects PE32, build/win64 PE32+)
@@ -33,7 +33,7 @@ grep -q -- '--name=1 ' <<<"$first_group" || fail "the first icon group is not gr
 here=$(dirname "$0")
 images=$(python3 "$here/icon_images.py" "$scr") || fail "the icon group: $images"
 kinds=$(cut -d ' ' -f 1,2 <<<"$images" | paste -s -d ' ')
-[ "$kinds" = "32x32 bmp4 16x16 bmp32 24x24 bmp32 32x32 bmp32 48x48 bmp32 256x256 png" ] ||
+[ "$kinds" = "32x32 bmp4 16x16 bmp32 20x20 bmp32 24x24 bmp32 32x32 bmp32 40x40 bmp32 48x48 bmp32 64x64 bmp32 256x256 png" ] ||
     fail "the icon's images are $kinds"
 [ "$images" = "$(python3 "$here/icon_images.py" "$here/../../resources/pictures/icon.ico")" ] ||
     fail "the icon's images are not those of resources/pictures/icon.ico"

@@ -1,6 +1,7 @@
 // spritepack: builds and takes apart the sprite toolkit's stored data.
 //
-//   spritepack pack OUT [--transparent COLOUR] [NAME=]IMAGE...   frame-list Data from pictures
+//   spritepack pack OUT [--transparent COLOUR] [--grid WxH] [NAME=]IMAGE...
+//                                                               frame-list Data from pictures
 //   spritepack unpack DATA DIR [--png] [--transparent COLOUR]   one picture per frame
 //   spritepack frames DATA                                      list a frame-list Data
 //   spritepack sequences DATA [--about TEXT]                    a sequence-list Data as text
@@ -45,7 +46,7 @@ using tools::ReadFileBytes;
 using tools::WriteFileBytes;
 
 constexpr const char* Usage =
-    "usage: spritepack pack OUT [--transparent COLOUR] [NAME=]IMAGE...\n"
+    "usage: spritepack pack OUT [--transparent COLOUR] [--grid WxH] [NAME=]IMAGE...\n"
     "       spritepack unpack DATA DIR [--png] [--transparent COLOUR] [--max-pixels N]\n"
     "       spritepack frames DATA\n"
     "       spritepack sequences DATA [--about TEXT]\n"
@@ -53,7 +54,8 @@ constexpr const char* Usage =
     "       spritepack form FORM\n"
     "       spritepack set FORM COMPONENT.PROPERTY FILE\n"
     "       spritepack --help | --version\n"
-    "COLOUR is #RRGGBB or a colour name such as clBlack; IMAGE is a .bmp or .png file.\n"
+    "COLOUR is #RRGGBB or a colour name such as clBlack; IMAGE is a .bmp or .png file;\n"
+    "--grid cuts every IMAGE into cells of W x H pixels, frames NAME0, NAME1, ...\n"
     "PROPERTY is FrameList.Data (FILE from pack), SequenceList.Data (FILE from compile)\n"
     "or Picture.Data (FILE a .bmp picture).\n"
     "pack refuses a strip of more than 67108864 pixels. unpack writes at most 67108864\n"
@@ -153,11 +155,34 @@ std::string FileStem(const std::string& Path) {
     return std::filesystem::path(Path).stem().string();
 }
 
+// The cell size of --grid, WxH with both at least 1.
+std::optional<std::pair<int, int>> Grid(const TArguments& Args) {
+    auto option = Args.Options.find("--grid");
+    if (option == Args.Options.end()) return std::nullopt;
+    const std::string& text = option->second;
+    int width = 0;
+    int height = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width < 1 ||
+        height < 1 || text.find_first_not_of("0123456789x") != std::string::npos)
+        throw EUsage{"--grid takes WxH, a cell's width and height in pixels, not " + text};
+    return std::pair{width, height};
+}
+
+std::string HexColour(TColor Colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(ColorToPixel(Colour)));
+    return text;
+}
+
 int Pack(const TArguments& Args) {
     if (Args.Rest.size() < 2) throw EUsage{"expected OUT and at least one IMAGE"};
     const std::string& out = Args.Rest[0];
-    TColor transparent = Args.Colour();
-    TFrameList list(clBlack); // the masks do not go into the Data
+    const bool colourGiven = Args.Options.count("--transparent") > 0;
+    const TColor transparent = Args.Colour();
+    const std::optional<std::pair<int, int>> grid = Grid(Args);
+    // Pictures with alpha make the list pick a transparent colour that no opaque pixel has.
+    TFrameList list(transparent);
     for (std::size_t i = 1; i < Args.Rest.size(); ++i) {
         std::string arg = Args.Rest[i];
         std::size_t equals = arg.find('=');
@@ -166,18 +191,36 @@ int Pack(const TArguments& Args) {
         if (name.size() > MaxNameLength)
             throw EFileError{path, "frame name " + name + " is longer than 80 characters"};
         TBitmap picture;
-        LoadImage(path, transparent, picture);
+        LoadImage(path, picture);
         try {
-            list.AddPicture(name, picture);
+            if (!grid)
+                list.AddPicture(name, picture);
+            else if (list.AddSheet(name, picture, grid->first, grid->second) == 0)
+                throw EFileError{path, "a " + std::to_string(picture.Width()) + " x " +
+                                           std::to_string(picture.Height()) +
+                                           " picture holds no whole cell of " +
+                                           std::to_string(grid->first) + " x " +
+                                           std::to_string(grid->second)};
         } catch (const Exception& e) {
             throw EFileError{path, e.Message()};
         }
+        if (colourGiven && list.TransparentColor() != transparent)
+            throw EFileError{path, "opaque pixels have the colour " + HexColour(transparent) +
+                                       " given with --transparent; leave it out to have one "
+                                       "picked"};
     }
     ChooseStripFormat(list.Strip());
     TMemoryStream data;
     list.WriteData(data);
     WriteFileBytes(out, Bytes(data));
     std::printf("%s", DescribeFrames(list).c_str());
+    if (!colourGiven) {
+        // The sprite's Transparent property has to be this colour.
+        std::string colour = HexColour(list.TransparentColor());
+        if (std::optional<std::string_view> ident = ColorToIdent(list.TransparentColor()))
+            colour += " (" + std::string(*ident) + ")";
+        std::printf("transparent colour %s\n", colour.c_str());
+    }
     return 0;
 }
 
@@ -342,8 +385,9 @@ std::string DataFor(const TStoredComponent& Component, const std::string& Proper
     const std::string bytes = ReadFileBytes(File);
     try {
         if (SameText(Property, "Picture.Data")) {
+            // Pictures are stored as BMP files.
             std::string extension = std::filesystem::path(File).extension().string();
-            if (!SameText(extension, ".bmp"))
+            if (!SameText(extension, ".bmp") || bytes.rfind("BM", 0) != 0)
                 throw EFileError{File, "Picture.Data takes a .bmp picture"};
             TBitmap picture;
             TReadOnlyMemoryStream file(bytes.data(), bytes.size());
@@ -390,7 +434,7 @@ int Set(const TArguments& Args) {
 int Run(const std::vector<std::string>& Args) {
     if (Args.empty()) throw EUsage{};
     const std::string& command = Args[0];
-    if (command == "pack") return Pack(TArguments(Args, {"--transparent"}, {}));
+    if (command == "pack") return Pack(TArguments(Args, {"--transparent", "--grid"}, {}));
     if (command == "unpack")
         return Unpack(TArguments(Args, {"--transparent", "--max-pixels"}, {"--png"}));
     if (command == "frames") return Frames(TArguments(Args, {}, {}));

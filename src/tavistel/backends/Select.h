@@ -12,6 +12,7 @@
 
 namespace tav {
 
+// The backend that SelectBackend chose, or why there is none.
 struct BackendChoice {
     std::unique_ptr<Backend> Chosen; // null when none could be had
     std::string Error;               // why not, for the user

@@ -3,7 +3,6 @@
 #include "tavistel/toolkit/TName.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace tav {
 
@@ -40,44 +39,6 @@ int TFrameList::IndexOfName(std::string_view Name) const {
 
 int TFrameList::Add(std::unique_ptr<TFrame> Frame) {
     return AddItem(std::move(Frame));
-}
-
-TFrame* TFrameList::AddPicture(std::string_view Name, const TBitmap& Picture) {
-    constexpr int limit = std::numeric_limits<std::int16_t>::max();
-    const int left = strip_->Width();
-    const int width = Picture.Width();
-    const int height = Picture.Height();
-    if (Count() >= limit || width > limit - left || height > limit)
-        throw EFrame("FrameList.AddPicture: the strip cannot hold more than 32767 columns, "
-                     "rows or frames");
-    // A strip that no reader would take back is refused before it grows.
-    CheckPictureBudget(std::int64_t{left} + width, std::max(strip_->Height(), height));
-    {
-        // New columns and rows: the picture, and white below every shorter frame.
-        const int oldHeight = strip_->Height();
-        const int newHeight = std::max(oldHeight, height);
-        strip_->SetSize(left + width, newHeight);
-        mask_->SetSize(left + width, newHeight);
-        TBitmapImage& pixels = strip_->MutableImage();
-        for (int y = 0; y < newHeight; ++y) {
-            std::uint32_t* row = pixels.Pixels.data() + pixels.Offset(0, y);
-            if (y >= oldHeight) std::fill(row, row + left, 0xFFFFFFu);
-            for (int x = 0; x < width; ++x)
-                row[left + x] = y < height ? Picture.Image().PixelAt(x, y) : 0xFFFFFFu;
-        }
-        strip_->Changed();
-    }
-    auto frame = std::make_unique<TFrame>(this);
-    frame->SetName(Name);
-    frame->stripLeft_ = static_cast<std::int16_t>(left);
-    frame->stripTop_ = 0;
-    frame->frameWidth_ = static_cast<std::int16_t>(width);
-    frame->frameHeight_ = static_cast<std::int16_t>(height);
-    frame->BuildMask(transparentColor_, true);
-    frame->ResizeTempBitmap();
-    TFrame* added = frame.get();
-    Add(std::move(frame));
-    return added;
 }
 
 void TFrameList::SetTransparentColor(TColor Color) {

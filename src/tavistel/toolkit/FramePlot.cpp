@@ -104,8 +104,12 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, b
         job.MirrorY = MirrorY;
         job.Dest = &target.MutableImage();
         RunRaster(job);
+        Canvas.Changed(job.Clip);
+    } else if (Canvas.OnChange) {
+        // Nothing written: the bitmap has nothing to hear, the canvas's listener still the area
+        // drawn on, as the recipe's copies tell it.
+        Canvas.OnChange(job.Clip);
     }
-    Canvas.Changed(job.Clip);
     return true;
 }
 

@@ -18,6 +18,7 @@ public:
 
     std::string_view ClassName() const override { return "TPersistentList"; }
 
+    // The number of items.
     int Count() const { return items_.Count(); }
     // Destroys every item, first to last, then empties the list.
     virtual void Clear();
@@ -26,6 +27,7 @@ public:
     void Delete(int Index);
 
 protected:
+    // The item at Index, 0 to Count - 1 ("List index out of bounds" otherwise).
     TPersistent* Item(int Index) const { return items_.Items(Index); }
     // The list owns Item from now on.
     int AddItem(std::unique_ptr<TPersistent> Item) {

@@ -17,13 +17,17 @@ public:
     // Rounds to 40 significant bits, an exact half away from zero. Magnitudes below the
     // smallest Real6 become zero; above the largest one they fail with EOverflow.
     static Real6 FromExtended(long double value);
+    // The value whose six stored bytes are these.
     static Real6 FromBytes(const std::array<std::uint8_t, 6>& bytes) { return Real6(bytes); }
 
     // Exact: every Real6 is representable in the x87 extended format (and in double).
     long double ToExtended() const;
+    // The six stored bytes.
     const std::array<std::uint8_t, 6>& Bytes() const { return bytes_; }
+    // Whether the value is zero (exponent byte 0).
     bool IsZero() const { return bytes_[0] == 0; }
 
+    // The six bytes, as streams store them.
     void Read(TStream& stream);
     void Write(TStream& stream) const;
 

@@ -18,6 +18,7 @@ int tempWidthWanted = 0;
 int tempHeightWanted = 0;
 
 constexpr std::size_t FrameRecordSize = 90;
+static_assert(std::int64_t{kMaxTempSide} * kMaxTempSide <= kMaxPicturePixels);
 
 std::int16_t Int16At(const unsigned char* Bytes) {
     return static_cast<std::int16_t>(Bytes[0] | (Bytes[1] << 8));
@@ -32,10 +33,12 @@ void PutInt16(unsigned char* Bytes, std::int16_t Value) {
 } // namespace
 
 TBitmap* TempBitmap() {
-    if (tempBitmap &&
-        (tempBitmap->Width() < tempWidthWanted || tempBitmap->Height() < tempHeightWanted))
-        tempBitmap->SetSize(std::max(tempBitmap->Width(), tempWidthWanted),
-                            std::max(tempBitmap->Height(), tempHeightWanted));
+    // Each side within kMaxTempSide keeps the whole within the picture budget.
+    const int width = std::min(tempWidthWanted, kMaxTempSide);
+    const int height = std::min(tempHeightWanted, kMaxTempSide);
+    if (tempBitmap && (tempBitmap->Width() < width || tempBitmap->Height() < height))
+        tempBitmap->SetSize(std::max(tempBitmap->Width(), width),
+                            std::max(tempBitmap->Height(), height));
     tempWidthWanted = tempHeightWanted = 0;
     return tempBitmap.get();
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -29,9 +30,11 @@ public:
 
 // The scratch bitmap that all frames of the process share: it exists while at least one frame
 // exists (null otherwise) and is at least (2w - 1) x (2h - 1) for every frame of w x h pixels
-// read so far. Sprites and the sprite box compose redraw areas in it. Frames ask it to grow
-// and it grows when it is fetched here, so a list that is read but never drawn costs no pixels.
+// read so far, but no side longer than kMaxTempSide, so that it stays within the picture
+// budget. Sprites and the sprite box compose redraw areas in it. Frames ask it to grow and it
+// grows when it is fetched here, so a list that is read but never drawn costs no pixels.
 TBitmap* TempBitmap();
+inline constexpr int kMaxTempSide = 8192; // 8192 x 8192 is kMaxPicturePixels
 // The number of frames that exist.
 int FrameCount();
 // Moves on whenever a frame is made or destroyed or takes a new size, anywhere in the process:
@@ -76,19 +79,27 @@ public:
     virtual void PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, bool Transparent,
                         long double Scale);
 
+    // The name that steps and IndexOfName find the frame by.
     const std::string& Name() const { return name_; }
     // Keeps the first 80 characters.
     void SetName(std::string_view Value);
+    // The list whose strips hold the frame's pixels.
     TFrameList* FrameList() const { return frameList_; }
+    // The frame's left edge in its list's strips.
     int StripLeft() const { return stripLeft_; }
+    // The frame's top edge in its list's strips.
     int StripTop() const { return stripTop_; }
+    // The frame's width in pixels.
     int FrameWidth() const { return frameWidth_; }
+    // The frame's height in pixels.
     int FrameHeight() const { return frameHeight_; }
     TRect StripRect() const;
 
+    // The list's colour strip, which holds the frame's picture.
     TIOBitmap& StripBitmap() const;
     // Fetch it afresh after BuildMask, which replaces the mask bitmap object.
     TIOBitmap& MaskBitmap() const;
+    // The canvas of the list's colour strip.
     TCanvas& StripCanvas() const;
 
     // Rebuilds the mask inside the frame's rectangle for transparent colour Color: white where
@@ -148,8 +159,11 @@ private:
     std::optional<std::uint64_t> cachesAt_;
 };
 
+// A sprite's frames: their pictures side by side in one colour strip, their masks in one monochrome
+// strip of the same size, all for one transparent colour. It owns its frames.
 class TFrameList : public TPersistentList {
 public:
+    // An empty list whose masks are built for TransparentColor.
     explicit TFrameList(TColor TransparentColor);
     ~TFrameList() override;
 
@@ -162,22 +176,45 @@ public:
     int IndexOfName(std::string_view Name) const;
     // The list owns Frame from now on; Frame must belong to this list.
     int Add(std::unique_ptr<TFrame> Frame);
-    // Appends Picture to the right of the strips as a new frame named Name and builds its mask
-    // for the list's transparent colour. The strip grows to the tallest frame; rows below a
-    // shorter frame are white.
+    // Appends Picture to the right of the strips as a new frame named Name and builds its mask,
+    // as AddSheet does for a sheet of one cell. The strip grows to the tallest frame; rows below
+    // a shorter frame are white.
     // A strip that would pass the picture budget (kMaxPicturePixels) fails with
     // EInvalidGraphic, the list unchanged.
     TFrame* AddPicture(std::string_view Name, const TBitmap& Picture);
+    // Adds one frame for every whole cell of CellWidth x CellHeight pixels of Sheet (pixels
+    // beyond the last whole column or row of cells are left out), left to right and top to
+    // bottom, named Name0, Name1, ..., appended in that order to the right of the strips, which
+    // stay one row as the stored format has them. Returns the number of frames added.
+    //
+    // From a picture with alpha (a PNG with transparency) the masks come from the alpha, a pixel
+    // being opaque from 128 up, and the list's transparent colour becomes one that no opaque
+    // pixel of any of its frames has: the current one while it can stay, else clFuchsia, else
+    // the first free colour. The frames' transparent pixels take that colour, so that what the
+    // list writes reads back with the same masks for it. From a picture without alpha the
+    // masks are built for the list's transparent colour.
+    //
+    // Fails with EFrame, adding nothing, for a cell smaller than 1 x 1, names longer than 80
+    // characters, more frames, columns or rows than the strip holds (32767 each), or a sheet
+    // whose opaque pixels take every colour.
+    int AddSheet(std::string_view Name, const TBitmap& Sheet, int CellWidth, int CellHeight);
 
+    // The colour that is transparent in every frame's picture.
     TColor TransparentColor() const { return transparentColor_; }
     // Rebuilds every frame's mask for Color, even when Color is the current colour.
     void SetTransparentColor(TColor Color);
+    // The width of the widest frame and the height of the tallest; 0 and 0 without frames.
     void GetMaxSize(int& MaxWidth, int& MaxHeight) const;
 
+    // The colour strip of all the frames' pictures.
     TIOBitmap& Strip() const { return *strip_; }
+    // The monochrome strip of all the frames' masks: 1 (white) transparent, 0 opaque.
     TIOBitmap& Mask() const { return *mask_; }
+    // The colour strip's canvas.
     TCanvas& StripCanvas() const { return strip_->Canvas(); }
+    // Clear is destroying the frames.
     bool Clearing() const { return clearing_; }
+    // A frame was read or added since the list was last cleared.
     bool HasFrames() const { return hasFrames_; }
 
     // Called by a dying frame: moves everything right of the frame's rectangle to the left by
@@ -190,7 +227,7 @@ public:
     // "Data": ReadData and WriteData, always written.
     void DefineProperties(TFiler& Filer) override;
 
-    // Appends the frames of a "Data" stream, reads the strip and builds the masks. A frame
+    // Replaces the frames with those of a "Data" stream and its strip and builds the masks. A frame
     // rectangle that does not lie inside the strip fails with EFrame before any mask is built.
     void ReadData(TStream& Stream);
     // Writes the pictures as they were read: the transparent colour is put back into them for
@@ -211,6 +248,14 @@ private:
     void WatchStrip(TIOBitmap& Bitmap);
     void ReplaceMask();
     void CheckFramesInsideStrip() const;
+    // AddSheet's work for the cells of Sheet, named by Names.
+    void AppendCells(const TBitmap& Sheet, const std::vector<TRect>& Cells,
+                     const std::vector<std::string>& Names);
+    // A transparent colour that no opaque pixel of the frames and of those Cells of Sheet has.
+    TColor FreeColor(const TBitmap& Sheet, const std::vector<TRect>& Cells) const;
+    // Makes Color the transparent colour without changing any mask: the transparent pixels of
+    // every frame take it. No opaque pixel may have it.
+    void Rekey(TColor Color);
     // Every frame's BuildMask(TransparentColor(), true) in frame order, over a strip just
     // read, in time proportional to the strip's pixels and the frames, whatever their overlap.
     void BuildMasksAsRead();

@@ -38,14 +38,19 @@ public:
     // Enabled, XDis, YDis, ZDis, DiaF, always stored.
     const TPropList& PublishedProperties() const override;
 
+    // Whether the box projects its sprites; off by default.
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool Value) { enabled_ = Value; }
+    // The vanishing point's X, in box coordinates.
     int XDis() const { return xDis_; }
     void SetXDis(int Value) { xDis_ = Value; }
+    // The vanishing point's Y, in box coordinates.
     int YDis() const { return yDis_; }
     void SetYDis(int Value) { yDis_ = Value; }
+    // The depth offset: the scale at depth Z is DiaF / (ZDis + Z).
     int ZDis() const { return zDis_; }
     void SetZDis(int Value) { zDis_ = Value; }
+    // The factor of the scale: DiaF / (ZDis + Z) at depth Z.
     int DiaF() const { return diaF_; }
     void SetDiaF(int Value) { diaF_ = Value; }
 
@@ -74,11 +79,14 @@ public:
     // The image's properties, then ThreeD.
     const TPropList& PublishedProperties() const override;
 
+    // The perspective settings (the box keeps them); changing them repaints nothing: Invalidate the
+    // box after.
     TThreeD& ThreeD() const { return *threeD_; }
     // The box holds Value from now on and frees the settings that it held.
     void SetThreeD(std::unique_ptr<TThreeD> Value);
 
     // --- The sprites in depth order ---------------------------------------------------------
+    // The number of attached sprites, visible or not.
     int SpriteCount() const { return sprites_.Count(); }
     // 0 holds the largest Z; "List index out of bounds" outside 0 .. SpriteCount - 1.
     TVSprite* Sprites(int Index) const { return sprites_.Sprite(Index); }
@@ -110,6 +118,13 @@ public:
     }
     // Moves on at every change of the list and of a sprite's visibility or rectangle.
     std::uint64_t SpritesVersion() const { return sprites_.Version(); }
+    // The front-most visible sprite that shows a pixel of its own at (X, Y), box coordinates
+    // (the coordinates of the box's mouse events), or null: the sprite whose picture the box
+    // draws there, by its frame's mask, mirrored and, with ThreeD on, projected and scaled as it
+    // is drawn. A transparent pixel is no hit; a sprite drawn without PlotTransparent shows its
+    // whole rectangle. The sprites' HitTest does not count, and a point outside the box meets
+    // no sprite.
+    TVSprite* SpriteAt(int X, int Y) const;
 
     // --- Drawing ----------------------------------------------------------------------------
     // Redraws Area (box coordinates, projected at depth Z in 3D unless Z is NoProjection) at
@@ -128,6 +143,7 @@ public:
     // Where the box composes more than was asked for, it shows what the next paint would.
     class TUpdateBatch {
     public:
+        // Gathers Box's redraw requests until the outermost batch of the box ends.
         explicit TUpdateBatch(TSpriteBox& Box)
             : box_(Box), exceptions_(std::uncaught_exceptions()) {
             ++box_.batchDepth_;

@@ -3,6 +3,7 @@
 #include "tavistel/platform/forms/Form.h"
 #include "tavistel/toolkit/Sprframe.h"
 #include "tavistel/toolkit/Spritbox.h"
+#include "tavistel/toolkit/Spriteob.h"
 #include "tavistel/toolkit/Sprsqnce.h"
 
 #include <algorithm>
@@ -34,7 +35,51 @@ TRect ProjectedRect(const TThreeD& ThreeD, int X, int Y, int Z, int Width, int H
                 Clamped(std::int64_t{py} + ScaledSize(Scale, Height)));
 }
 
+// The pixel of a picture Size pixels long that a stretch copy onto Drawn pixels shows at
+// offset At of them: the one under that pixel's centre, as the raster engine maps them.
+int SourcePixel(int At, int Drawn, int Size, bool Mirror) {
+    const std::int64_t j = Mirror ? Drawn - 1 - At : At;
+    return static_cast<int>((2 * j + 1) * Size / (2 * std::int64_t{Drawn}));
+}
+
+// Whether Sprite, drawn over Drawn, shows a pixel of its own at (X, Y) inside it.
+bool ShowsPixelAt(const TVSprite& Sprite, const TRect& Drawn, int X, int Y) {
+    const auto* sprite = dynamic_cast<const TSprite*>(&Sprite);
+    if (!sprite) return true; // a sprite of another kind is known by its rectangle alone
+    const TFrame& frame = *sprite->FrameList()->Frames(sprite->FrameIndex());
+    if (!sprite->Plotmode().Contains(TPlot::PlotTransparent)) return true;
+    const int x = frame.StripLeft() +
+                  SourcePixel(X - Drawn.Left, Drawn.Width(), frame.FrameWidth(), sprite->MirrorX());
+    const int y = frame.StripTop() + SourcePixel(Y - Drawn.Top, Drawn.Height(), frame.FrameHeight(),
+                                                 sprite->MirrorY());
+    // Drawing leaves out what lies beyond the mask strip; a mask made colour is not drawn
+    // through as a mask.
+    const TBitmap& mask = frame.MaskBitmap();
+    if (!mask.Monochrome() || x < 0 || y < 0 || x >= mask.Width() || y >= mask.Height())
+        return false;
+    return !mask.Image().Bit(x, y);
+}
+
 } // namespace
+
+TVSprite* TSpriteBox::SpriteAt(int X, int Y) const {
+    if (X < 0 || Y < 0 || X >= Width() || Y >= Height()) return nullptr;
+    for (int i = SpriteCount() - 1; i >= 0; --i) {
+        TVSprite& sprite = *Sprites(i);
+        if (!sprite.Visible() || sprite.GetWidth() <= 0 || sprite.GetHeight() <= 0) continue;
+        TRect drawn = Rect(sprite.GetX(), sprite.GetY(), sprite.GetX() + sprite.GetWidth(),
+                           sprite.GetY() + sprite.GetHeight());
+        if (threeD_->Enabled()) {
+            Real6 scale;
+            drawn = ProjectedRect(*threeD_, sprite.GetX(), sprite.GetY(), sprite.GetZ(),
+                                  sprite.GetWidth(), sprite.GetHeight(), scale);
+            if (!(scale.ToExtended() > 0)) continue;
+        }
+        if (X < drawn.Left || X >= drawn.Right || Y < drawn.Top || Y >= drawn.Bottom) continue;
+        if (ShowsPixelAt(sprite, drawn, X, Y)) return &sprite;
+    }
+    return nullptr;
+}
 
 // ClipToBox for as long as it lives, on a form canvas already fetched.
 class TSpriteBox::TFormClip {
@@ -91,11 +136,16 @@ void TSpriteBox::Paint() {
     TCanvas* canvas = FormCanvas();
     if (!canvas) return;
     const TRect origin = Rect(Left(), Top(), Width(), Height());
+    // Sprites are drawn inside the box and inside what is being painted: beyond that, controls
+    // in front of the box that are not painted again would be drawn over.
+    TRect inside = BoundsRect();
+    if (canvas->HasClipRegion() && !IntersectRect(inside, inside, canvas->ClipRect())) return;
     const int count = SpriteCount();
     for (int i = 0; i < count; ++i) {
         TVSprite& sprite = *Sprites(i);
         if (!sprite.Visible()) continue;
         TFormClip clip(*this, canvas);
+        canvas->SelectClipRect(inside);
         if (!threeD_->Enabled()) {
             sprite.Draw(*canvas, sprite.GetX(), sprite.GetY(), origin);
             continue;
@@ -188,9 +238,12 @@ void TSpriteBox::Compose(const TRect& Area, TForm& Form, const TCanvas& Scratch)
     TFormClip clip(*this, &canvas);
     const int left = Left() + Area.Left;
     const int top = Top() + Area.Top;
-    canvas.SelectClipRect(Rect(left, top, left + Area.Width(), top + Area.Height()));
+    const TRect onForm = Rect(left, top, left + Area.Width(), top + Area.Height());
+    canvas.SelectClipRect(onForm);
     DrawBackground(canvas, Area, left, top);
     DrawSprites(canvas, Area, left, top);
+    // Controls in front of the box (a score line, a button) stay on top of the sprites.
+    Form.PaintControlsAbove(*this, onForm);
 }
 
 void TSpriteBox::DrawSprites(TCanvas& Target, const TRect& Area, int X, int Y) {

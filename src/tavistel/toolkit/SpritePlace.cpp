@@ -83,9 +83,13 @@ void TSprite::Place(int X, int Y, int Z, int NewFrameIndex, bool NewVisible) {
             // corner and size are rounded on their own, can miss the old picture's last
             // column or row and leave it on the screen (and with a change of depth the two
             // are projected differently anyway).
-            combined = oldFrame->FrameWidth() + newFrame->FrameWidth() > both.Width() &&
-                       oldFrame->FrameHeight() + newFrame->FrameHeight() > both.Height() &&
-                       !(spriteBox_ && spriteBox_->ThreeD().Enabled());
+            // Without a sprite box the union is composed in the scratch bitmap, whose sides
+            // stop at kMaxTempSide: a larger union is drawn as the two areas.
+            combined =
+                oldFrame->FrameWidth() + newFrame->FrameWidth() > both.Width() &&
+                oldFrame->FrameHeight() + newFrame->FrameHeight() > both.Height() &&
+                !(spriteBox_ && spriteBox_->ThreeD().Enabled()) &&
+                (spriteBox_ || (both.Width() <= kMaxTempSide && both.Height() <= kMaxTempSide));
         }
         if (spriteBox_) {
             if (combined) {

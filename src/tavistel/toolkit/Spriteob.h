@@ -24,17 +24,26 @@ namespace tav {
 class TSpriteBox;
 class TSprite;
 
+// How a sprite draws itself.
 enum class TPlot {
     BufferBackground, // the old picture is removed and the background under it kept
     PlotTransparent   // frames are drawn through their masks
 };
+// The members of TPlot that a sprite uses; both by default.
 using TPlotMode = TSet<TPlot>;
 
+// How a sprite finds the sprites it touches: not at all, by their rectangles, or where both frames
+// are opaque at one pixel.
 enum class THitTest { htNone, htRect, htPixel };
 
+// A move about to happen: the sprite, and the target's X and Y, which the handler may change.
 using TOnMoveEvent = TEvent<TObject*, int&, int&>;
+// A move about to happen, with the depth: the sprite, and the target's X, Y and Z.
 using TOnMove3DEvent = TEvent<TObject*, int&, int&, int&>;
+// The end of a pass of a sequence: the sprite, and the passes still to play (-1: endless), which
+// the handler may change.
 using TOnFinishSequence = TEvent<TObject*, int&>;
+// A touch: the sprite that moved, and the sprite it touches.
 using TOnHitEvent = TEvent<TObject*, TSprite*>;
 
 // The version stamp of the data that this toolkit stores.
@@ -72,15 +81,20 @@ public:
     // --- The abstract sprite ----------------------------------------------------------------
     // Each goes through Place when the value differs from the present one.
     void SetVisible(bool Value) override;
+    // Through Place, as SetVisible.
     void SetX(int Value) override;
+    // Through Place, as SetVisible.
     void SetY(int Value) override;
+    // Through Place, as SetVisible; the box sorts the sprite to its new depth.
     void SetZ(int Value) override;
     // The current frame's size; -1 without a frame.
     int GetWidth() const override;
+    // The current frame's height; -1 without a frame.
     int GetHeight() const override;
     // The current frame, mirrored as the sprite is, through its mask when PlotTransparent is
     // in Plotmode; nothing without a frame. Visibility is not consulted.
     void Draw(TCanvas& Canvas, int DX, int DY, const TRect& Origin) override;
+    // The current frame as Draw draws it, Scale times its size.
     void DrawScaled(TCanvas& Canvas, int DX, int DY, const TRect& Origin,
                     const Real6& Scale) override;
     // Every change goes through Place or the design-time frame index, which tell the box. A
@@ -92,6 +106,8 @@ public:
     // which decides how the sequence list's steps are read.
     std::string About() const { return std::string(SpriteVersion); }
     void SetAbout(const std::string& Value) { version_ = Value; }
+    // The version text of the data that the sprite was read from (SetAbout), the toolkit's own for
+    // a sprite made in code.
     const std::string& Version() const override { return version_; }
     // The frame list's transparent colour; setting it rebuilds every mask and draws nothing.
     TColor Transparent() const;
@@ -99,13 +115,17 @@ public:
     // Attaching leaves the present box first; nothing is redrawn.
     TSpriteBox* SpriteBox() const { return spriteBox_; }
     void SetSpriteBox(TSpriteBox* Value);
+    // How the sprite looks for the sprites it touches when it is placed; htNone by default.
     THitTest HitTest() const { return hitTest_; }
     void SetHitTest(THitTest Value) { hitTest_ = Value; }
+    // How the sprite draws on its owner form when it has no box.
     TPlotMode Plotmode() const { return plotmode_; }
     void SetPlotmode(TPlotMode Value) { plotmode_ = Value; }
+    // The sprite's frames: its own list, or its template's for a copy.
     TFrameList* FrameList() const override { return frameList_; }
     // Deep copies of Value.
     void SetFrameList(const TFrameList* Value);
+    // The sprite's sequences: its own list, or its template's for a copy. Setting copies Value.
     TSequenceList* SequenceList() const { return sequenceList_; }
     void SetSequenceList(const TSequenceList* Value);
     // The current frame's name, empty without one. Setting looks the name up exactly; "None"
@@ -119,12 +139,17 @@ public:
     // Changing either redraws the sprite.
     bool MirrorX() const { return mirrorX_; }
     void SetMirrorX(bool Value);
+    // Changing it redraws the sprite: mirrored top to bottom.
     bool MirrorY() const { return mirrorY_; }
     void SetMirrorY(bool Value);
 
+    // Before every move (Place), with the target's X and Y to change.
     TOnMoveEvent OnMove;
+    // Before every move (Place), with the target's X, Y and Z to change.
     TOnMove3DEvent OnMove3D;
+    // At the end of every pass of the sequence being played, with the passes still to play.
     TOnFinishSequence OnFinishSequence;
+    // For each sprite of the box that this one touches after a move, when it has a hit test.
     TOnHitEvent OnHit;
 
     // --- Movement and redraw ----------------------------------------------------------------
@@ -138,7 +163,9 @@ public:
     void ChangeZ(int Value);
 
     // --- Playback ---------------------------------------------------------------------------
+    // The sequence selected by SetSequenceName or Play, or null.
     TSequence* CurrentSequence() const { return currentSequence_; }
+    // The current sequence's name, empty without one.
     std::string GetSequenceName() const;
     // Selects a sequence by name (letter case does not count) and its first step; the empty
     // name selects none. Playback neither starts nor stops.
@@ -159,10 +186,12 @@ public:
     // timers allow: a sprite may ask this from inside its own events, where it must not be
     // freed.
     void Release();
+    // Release was called: the sprite frees itself at its next tick.
     bool FreePending() const { return freePending_; }
     // The timer's tick: moves by the step on show, shows the next step's frame and waits its
     // delay; counts finished passes and stops when none is left.
     void SequenceTick();
+    // The sprite's own timer, which plays its sequences (its Enabled pauses and resumes playback).
     TTimer& Timer() const { return *timer_; }
 
     // --- Hits -------------------------------------------------------------------------------

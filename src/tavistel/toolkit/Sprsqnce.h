@@ -31,7 +31,9 @@ public:
 class TSpriteLists {
 public:
     virtual ~TSpriteLists() = default;
+    // The frame list whose names the steps look up.
     virtual TFrameList* FrameList() const = 0;
+    // The version text of the sprite's stored data ("1.1d"), which decides the step records' form.
     virtual const std::string& Version() const = 0;
 };
 
@@ -47,24 +49,36 @@ public:
 
     std::string_view ClassName() const override { return "TVSprite"; }
 
+    // Whether the sprite shows; a new one is hidden.
     bool Visible() const { return visible_; }
 
+    // The setters store the value; a sprite's own setters place it anew (TSprite::Place).
     virtual void SetVisible(bool Value);
+    // The horizontal position of the top-left corner, in the box's (flat) coordinates.
     virtual void SetX(int Value);
+    // The vertical position of the top-left corner, downwards.
     virtual void SetY(int Value);
+    // The depth: a larger Z lies farther back and is drawn first.
     virtual void SetZ(int Value);
+    // The horizontal position of the top-left corner.
     virtual int GetX() const;
+    // The vertical position of the top-left corner.
     virtual int GetY() const;
+    // The depth.
     virtual int GetZ() const;
     // The position through GetX/GetY and SetX/SetY, so that overrides of those apply.
     virtual int GetLeft() const;
     virtual void SetLeft(int Value);
+    // The position's vertical part, through GetY and SetY.
     virtual int GetTop() const;
     virtual void SetTop(int Value);
+    // The size of what the sprite shows now, in pixels.
     virtual int GetWidth() const = 0;
+    // The height of what the sprite shows now.
     virtual int GetHeight() const = 0;
     // Draws with the top-left corner at (Origin.Left + DX, Origin.Top + DY).
     virtual void Draw(TCanvas& Canvas, int DX, int DY, const TRect& Origin) = 0;
+    // Draws as Draw does, Scale times the size (the perspective stage's projection).
     virtual void DrawScaled(TCanvas& Canvas, int DX, int DY, const TRect& Origin,
                             const Real6& Scale) = 0;
     // Whether the bounding rectangle and R have a non-empty intersection.
@@ -89,24 +103,33 @@ private:
 // that leads to it and how long it stays.
 class TFrameRef : public TPersistent {
 public:
+    // A step of Sprite's sequences (or of none); its frame name is empty and it has no move or
+    // delay.
     explicit TFrameRef(TSpriteLists* Sprite) : sprite_(Sprite) {}
 
     std::string_view ClassName() const override { return "TFrameRef"; }
 
+    // The name of the frame to show, looked up in the sprite's frame list at every use.
     const std::string& FrameName() const { return frameName_; }
     // Keeps the first 80 characters.
     void SetFrameName(std::string_view Name);
+    // The sprite whose frame list resolves the name.
     TSpriteLists* Sprite() const { return sprite_; }
     // The index of FrameName in the sprite's frame list, -1 when it is not there or there is
     // no sprite.
     int FrameIndex() const;
 
+    // The horizontal move after the step, in pixels.
     int DX() const { return dx_; }
+    // The vertical move after the step, downwards.
     int DY() const { return dy_; }
+    // The move in depth after the step (deeper when positive).
     int DZ() const { return dz_; }
     // The setters keep the low 16 bits.
     void SetDX(int Value) { dx_ = static_cast<std::int16_t>(Value); }
+    // Keeps the low 16 bits.
     void SetDY(int Value) { dy_ = static_cast<std::int16_t>(Value); }
+    // Keeps the low 16 bits.
     void SetDZ(int Value) { dz_ = static_cast<std::int16_t>(Value); }
     // Seconds.
     const Real6& Delay() const { return delay_; }
@@ -131,18 +154,22 @@ private:
     Real6 delay_;
 };
 
+// A named list of steps that a sprite plays (TSprite::Play); it owns its steps.
 class TSequence : public TPersistentList {
 public:
+    // An empty sequence named "New Sequence", of Sprite's (or of none).
     explicit TSequence(TSpriteLists* Sprite) : sprite_(Sprite) {}
 
     std::string_view ClassName() const override { return "TSequence"; }
 
+    // The name that Play and SequenceByName look for.
     const std::string& Name() const { return name_; }
     // Keeps the first 80 characters.
     void SetName(std::string_view Value);
     // Kept in memory only: copied by Assign, never stored.
     const Real6& TotalTime() const { return totalTime_; }
     void SetTotalTime(const Real6& Value) { totalTime_ = Value; }
+    // The sprite whose frames the steps show.
     TSpriteLists* Sprite() const { return sprite_; }
 
     // 0 to Count - 1; "List index out of bounds" otherwise.
@@ -169,12 +196,15 @@ private:
     TSpriteLists* sprite_;
 };
 
+// A sprite's sequences, found by name; it owns them.
 class TSequenceList : public TPersistentList {
 public:
+    // An empty list of Sprite's sequences (or of none).
     explicit TSequenceList(TSpriteLists* Sprite) : sprite_(Sprite) {}
 
     std::string_view ClassName() const override { return "TSequenceList"; }
 
+    // The sprite whose sequences these are.
     TSpriteLists* Sprite() const { return sprite_; }
     // 0 to Count - 1; "List index out of bounds" otherwise.
     TSequence* Sequences(int Index) const { return static_cast<TSequence*>(Item(Index)); }

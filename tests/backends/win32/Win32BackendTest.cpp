@@ -6,6 +6,7 @@
 #include "tavistel/backends/win32/SystemHeaders.h"
 #include "tavistel/backends/win32/Utf.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -146,46 +147,35 @@ TEST(Win32Instance, AClaimIsHeldUntilItsHolderEnds) {
     EXPECT_TRUE(third.ClaimSingleInstance("TavistelTestClaim"));
 }
 
-TEST(Win32Icon, IsTheFirstGroupsImageForATrueColourScreenWithItsAlphaAndMask) {
-    // The test program carries the screensaver's resources. On a screen of 32-bit colour the
-    // system gives the 32 x 32 image in 32-bit colour: a 40-byte header, then its pixels (blue,
-    // green, red, alpha) and its mask, bottom row first.
+TEST(Win32Icon, IsTheFirstGroupsLargestImageWithItsAlphaAndMask) {
+    // The test program carries the screensaver's resources: the first icon group is icon.ico.
     std::ifstream file(TAVISTEL_SOURCE_DIR "/resources/pictures/icon.ico", std::ios::binary);
     const std::vector<std::uint8_t> ico{std::istreambuf_iterator<char>(file), {}};
-    const auto word = [&ico](std::size_t at) -> std::size_t { return ico[at] | ico[at + 1] << 8; };
-    std::size_t image = 0;
     ASSERT_GE(ico.size(), 6u);
-    for (std::size_t entry = 6; entry < 6 + 16 * word(4); entry += 16)
-        if (ico[entry] == 32 && ico[entry + 1] == 32 && word(entry + 6) == 32)
-            image = word(entry + 12) | word(entry + 14) << 16;
-    ASSERT_NE(image, 0u) << "icon.ico has no 32 x 32 image in 32-bit colour";
-    const std::size_t pixels = image + 40;
-    const std::size_t mask = pixels + 32 * 32 * 4;
-    ASSERT_GE(ico.size(), mask + 32 * 4);
+    std::int32_t largest = 0;
+    for (std::size_t entry = 6; entry + 16 <= ico.size() && entry < 6 + 16 * std::size_t{ico[4]};
+         entry += 16)
+        largest = std::max(largest, ico[entry] == 0 ? 256 : std::int32_t{ico[entry]});
+    ASSERT_GT(largest, 64) << "icon.ico has no image larger than the preview draws it";
 
     Win32Backend system;
     const IconImage icon = system.ProgramIcon();
-    ASSERT_EQ(icon.Width, 32);
-    ASSERT_EQ(icon.Height, 32);
-    ASSERT_EQ(icon.Pixels.size(), 32u * 32u);
-    ASSERT_EQ(icon.Mask.size(), 32u * 32u);
-    int transparent = 0;
-    int translucent = 0;
-    for (std::size_t y = 0; y < 32; ++y)
-        for (std::size_t x = 0; x < 32; ++x) {
-            const std::size_t row = 31 - y;
-            const std::uint8_t* bgra = &ico[pixels + (row * 32 + x) * 4];
-            const bool clear = (ico[mask + row * 4 + x / 8] >> (7 - x % 8)) & 1;
-            const std::size_t at = y * 32 + x;
-            transparent += clear;
-            translucent += bgra[3] != 0 && bgra[3] != 255;
-            EXPECT_EQ(icon.Mask[at], clear ? 1 : 0) << x << ", " << y;
-            EXPECT_EQ(icon.Pixels[at], std::uint32_t{bgra[3]} << 24 | std::uint32_t{bgra[2]} << 16 |
-                                           std::uint32_t{bgra[1]} << 8 | bgra[0])
-                << x << ", " << y;
-        }
-    EXPECT_GT(transparent, 0);
-    EXPECT_GT(translucent, 0);
+    ASSERT_EQ(icon.Width, largest);
+    ASSERT_EQ(icon.Height, largest);
+    ASSERT_EQ(icon.Pixels.size(), static_cast<std::size_t>(largest * largest));
+    ASSERT_EQ(icon.Mask.size(), icon.Pixels.size());
+    // The label's rounded corner is clear, its middle opaque, its edges and shadow translucent.
+    const auto at = [largest](std::int32_t x, std::int32_t y) {
+        return static_cast<std::size_t>(y * largest + x);
+    };
+    EXPECT_EQ(icon.Pixels[at(0, 0)] >> 24, 0u);
+    EXPECT_EQ(icon.Mask[at(0, 0)], 1);
+    EXPECT_EQ(icon.Pixels[at(largest / 2, largest / 2)] >> 24, 255u);
+    EXPECT_EQ(icon.Mask[at(largest / 2, largest / 2)], 0);
+    const auto translucent = std::count_if(icon.Pixels.begin(), icon.Pixels.end(), [](auto p) {
+        return (p >> 24) != 0 && (p >> 24) != 255;
+    });
+    EXPECT_GT(translucent, largest);
 }
 
 TEST(Win32Exceptions, AThrowingProcedureOrCallbackThrowsFromTheCallThatRanIt) {

@@ -1,4 +1,4 @@
-// The system's own drawing behind the seam: the program's icon with DrawIconEx and lines of
+// Drawing behind the seam: the program's icon from its largest image, and lines of
 // text with GDI.
 #include "tavistel/backends/win32/SystemHeaders.h"
 #include "tavistel/backends/win32/Win32Backend.h"

@@ -43,10 +43,9 @@ focus_window() {
     xdotool windowactivate --sync "$(head -n 1 "$work/window")" 2>/dev/null ||
         xdotool windowfocus --sync "$(head -n 1 "$work/window")"
 }
-# White 152 x 112 with the icon twice its size at (44, 24): on a true-colour screen the system
-# gives the 32 x 32 image in 32-bit colour (icon.ico's fourth), and blends its translucent
-# pixels by its own rounding.
-convert -size 152x112 xc:white \( "$pictures/icon.ico[3]" -filter point -resize 200% \) \
+# White 152 x 112 with the icon 64 x 64 at (44, 24): icon.ico's largest image (the 256 x 256 one,
+# its last) scaled down by averaging, its translucent pixels blended over the white.
+convert -size 152x112 xc:white \( "$pictures/icon.ico[-1]" -scale 64x64 \) \
     -geometry +44+24 -composite -depth 8 "ppm:$work/preview.ppm"
 screen_fuzz=1%
 

@@ -152,14 +152,20 @@ case "$case_name" in
     fps)
         start_saver_window 0 0 1024 768
         XSCREENSAVER_WINDOW=$saver_id start_program -root -fps
-        # The run mode leaves that corner white; the reading shows once a second, so a whole
-        # frame of the run mode may never be seen: the other cases look at those.
-        corner_has_text() {
+        # The run mode leaves the bottom left corner white; the reading shows there once a
+        # second, and the rest of the screen is the run mode's.
+        shows_frame_rate() {
             saver_running || fail "the program ended early: $(cat "$work/stderr")"
-            import -window root -crop 160x40+0+728 +repage -depth 8 "ppm:$work/corner.ppm" &&
-                [ "$(convert "$work/corner.ppm" -threshold 50% -format '%[fx:minima]' info:)" = 0 ]
+            import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || return 1
+            convert "$work/shot.ppm" -crop 160x40+0+728 +repage -threshold 50% \
+                -format '%[fx:minima]' info: >"$work/darkest" &&
+                [ "$(cat "$work/darkest")" = 0 ] &&
+                convert "$work/shot.ppm" -fill white -draw 'rectangle 0,700 199,767' \
+                    -depth 8 "ppm:$work/rest.ppm" &&
+                "$screen_check" which "$pictures" "$work/rest.ppm" >"$work/frame"
         }
-        wait_until corner_has_text || fail "no frame rate in the bottom left corner"
+        wait_until shows_frame_rate ||
+            fail "no frame rate in the bottom left corner over the run mode: $(cat "$work/frame")"
         kill -TERM "$saver_pid"
         expect_saver_ended_by TERM
         ;;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Linux program under the real XScreenSaver daemon on a private Xvfb: with the program in
 # the `programs:` list of its settings, `xscreensaver-command -activate` shows the run mode on
-# the screen, a mouse move ends it, and every instance that XScreenSaver started ended by the
-# SIGTERM that XScreenSaver sends it, which XScreenSaver's log calls no abnormal end.
+# the screen, -cycle starts it anew, a mouse move ends it, and every instance that XScreenSaver
+# started ended by the SIGTERM that XScreenSaver sends it, which XScreenSaver's log calls an
+# ordinary end.
 # XScreenSaver refuses to run as root: as root this runs it as the user nobody, with a home of
 # its own in the scratch folder.
 # Usage: xscreensaver.sh TAVISTEL SCREEN_CHECK PICTURES
@@ -86,6 +87,15 @@ screen_shows_a_text() {
         [ "$(cat "$work/frame")" != none ]
 }
 wait_until screen_shows_a_text || fail "the screen never showed the run mode: $(cat "$work/frame")"
+# Cycling ends the display mode with SIGTERM and starts it again; XScreenSaver's log tells how
+# the first one ended.
+xscreensaver-command -cycle >/dev/null
+ended_line() { grep 'child pid .*tavistel-noted) exited' "$work/home/log.txt"; }
+wait_until ended_line >/dev/null || fail "XScreenSaver's log tells of no end after -cycle"
+ended_line | grep -q 'exited normally with SIGTERM' ||
+    fail "XScreenSaver's log tells of another end: $(ended_line)"
+wait_until screen_shows_a_text ||
+    fail "the screen never showed the run mode again: $(cat "$work/frame")"
 started=$(grep -c 'forked ".*tavistel-noted' "$work/home/log.txt" || true)
 [ "$started" -ge 1 ] || fail "XScreenSaver's log names no start of the program"
 

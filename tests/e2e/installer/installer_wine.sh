@@ -21,6 +21,10 @@
 #                it running while they are open: /S ends with 0 and puts the built file in its
 #                place; the running copy goes on from the older file, moved aside in the system
 #                directory, and ends with its pane; the restart deletes the older file
+#   interactive  the same two, through the installer's pages (keys pressed as a user presses
+#                them): the upgrade of a running Tavistel.scr ends on the Finish page, with exit
+#                code 0 and no message; where the file is held, a message says so before the
+#                page that says that the installation was aborted, and the exit code is 2
 #   in-use       another program holds an older Tavistel.scr open and lets nobody rename it: /S
 #                ends with 2 and changes nothing (the older file, no uninstall entry, no program
 #                folder, no file left beside it)
@@ -94,7 +98,11 @@ clear_everything() {
     wine reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' \
         /v PendingFileRenameOperations /f >/dev/null 2>&1 || true
 }
-cleanup_more() { clear_everything; }
+setup_pid=""
+cleanup_more() {
+    [ -z "$setup_pid" ] || kill "$setup_pid" 2>/dev/null || true
+    clear_everything
+}
 clear_everything
 
 install() {
@@ -169,6 +177,41 @@ leftovers() {
     echo "${left[*]:-nothing}"
 }
 uninstalled() { [ "$(leftovers)" = nothing ]; }
+# The installer's windows: its pages' window first, a message box a second of that name.
+setup_windows() { xdotool search --name '^Tavistel Screensaver Setup' 2>/dev/null; }
+setup_windows_are() { [ "$(setup_windows | wc -l)" = "$1" ]; }
+# True while the installer shows its Welcome or its Finish page, where the brand's picture fills
+# the left of the window: linen there, its red well above its blue, where other pages are white.
+on_picture_page() {
+    local window pixel
+    window=$(setup_windows | head -n 1)
+    [ -n "$window" ] || return 1
+    pixel=$(import -window "$window" -crop 1x1+60+40 +repage -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^0,0: *(\([0-9]*\),[0-9]*,\([0-9]*\).*/\1 \2/p')
+    [ -n "$pixel" ] && [ $((${pixel% *} - ${pixel#* })) -gt 12 ]
+}
+not_on_picture_page() { ! on_picture_page; }
+# Starts the installer with its pages, waits for the Welcome page, and goes on to install.
+install_by_hand() {
+    wine "$setup" >/dev/null 2>&1 &
+    setup_pid=$!
+    wait_until on_picture_page || fail "the installer showed no Welcome page"
+    local window
+    window=$(setup_windows | head -n 1)
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key Return # Next, to the components
+    wait_until not_on_picture_page || fail "the installer stayed on its Welcome page"
+    xdotool key Return # Install
+}
+# Waits until the installer has ended, and sets status to its exit code.
+setup_ended() { ! kill -0 "$setup_pid" 2>/dev/null; }
+wait_for_setup() {
+    wait_until setup_ended || fail "the installer did not end"
+    status=0
+    wait "$setup_pid" || status=$?
+    setup_pid=""
+}
+
 # What a restart of Windows does with files: wineboot carries out the deletions and renames that
 # were left for it.
 restart_windows() { wine wineboot --restart >/dev/null 2>&1 || fail "wineboot --restart failed"; }
@@ -251,6 +294,45 @@ case "$case_name" in
         [ ! -e "$system_dir/$moved" ] || fail "$moved outlived the restart"
         expect_installed
         uninstall
+        ;;
+    interactive)
+        need_tools xdotool import
+        older_saver
+        start_pane
+        wine "$installed" /p "$pane" >/dev/null 2>&1 &
+        saver_pid=$!
+        echo "no answer" >"$work/child.txt"
+        wait_until pane_holds "child 152 112 child visible disabled" ||
+            fail "the pane never held the preview: $(cat "$work/child.txt")"
+        install_by_hand
+        wait_until on_picture_page || fail "the installer never reached its Finish page"
+        setup_windows_are 1 || fail "the installer showed a message while it upgraded"
+        xdotool key Return # Finish
+        wait_for_setup
+        [ "$status" = 0 ] || fail "the installer ended with $status"
+        expect_installed
+        saver_running || fail "the running preview ended with the upgrade"
+        end_pane gone
+        expect_saver_exit_0 "its pane went"
+        uninstall
+
+        older_saver
+        coproc HOLDER { exec wine "$file_holder" "$installed" 2>/dev/null; }
+        other_pid=$HOLDER_PID
+        line=""
+        read -r -t "$limit" line <&"${HOLDER[0]}" || fail "the file holder did not start"
+        install_by_hand
+        wait_until setup_windows_are 2 || fail "the installer did not say that it could not install"
+        xdotool key Return # OK, to the page that says that the installation was aborted
+        wait_until setup_windows_are 1 || fail "the message stayed"
+        xdotool key Return # Cancel, which closes it
+        wait_for_setup
+        [ "$status" = 2 ] || fail "the installer ended with $status, not 2"
+        cmp -s "$installed_file" "$work/older.scr" || fail "$installed changed"
+        [ "$(leftovers)" = "$installed" ] || fail "the installer left $(leftovers)"
+        exec {HOLDER[1]}>&-
+        wait "$other_pid" || true
+        other_pid=""
         ;;
     in-use)
         older_saver

@@ -4,7 +4,7 @@
 #   find_package  CMake against the installed and moved prefix
 #   versions      which versions find_package(Tavistel V) accepts: the same major version only
 #   dependencies  a system library that cannot be found is named
-#   pkg_config    g++ by hand with the pkg-config module of the moved prefix
+#   pkg_config    g++ by hand with the pkg-config module of the moved prefix, warnings as errors
 #   subproject    the checkout through add_subdirectory, at the compiler's default C++ standard
 #                 and without GoogleTest: only the library is built, and the program's own
 #                 install and packaging hold nothing of ours
@@ -97,8 +97,10 @@ pkg_config)
         fail "pkg-config reports version $(pkg-config --modversion tavistel-toolkit)"
     rm -rf "$build"
     mkdir -p "$build"
+    # Strict warnings as errors: the headers are clean for users who build that way.
     # shellcheck disable=SC2046 # the flags are words
-    "$cxx" "$consumer/stage_check.cpp" -o "$build/stage_check" \
+    "$cxx" -Wall -Wextra -Wpedantic -Wshadow -Werror "$consumer/stage_check.cpp" \
+        -o "$build/stage_check" \
         $(pkg-config --cflags --libs --static tavistel-toolkit) >"$work/build.log" 2>&1 ||
         fail "g++ failed: $(tail -n 20 "$work/build.log")"
     run_headless "$build/stage_check"

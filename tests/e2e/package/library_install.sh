@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Development component as `cmake --install` puts it under a prefix, then moved: the public
-# headers (none of the X11 or Win32 backends' own), the static libraries, the CMake package and
-# the pkg-config module, with no path of the build or the checkout inside.
+# The Development component as `cmake --install --strip` puts it under a prefix, then moved: the
+# public headers (none of the X11 or Win32 backends' own), the static libraries without their
+# debug information, the CMake package and the pkg-config module, with no path of the build or
+# the checkout inside.
 # Usage: library_install.sh CMAKE BUILD_DIR SOURCE_DIR PREFIX (PREFIX/moved is the result)
 set -euo pipefail
 cmake=$1
@@ -16,7 +17,8 @@ source "$(dirname "$0")/manifest.sh"
 keep_manifest "$build"
 
 rm -rf "$prefix"
-"$cmake" --install "$build" --prefix "$prefix/staged" --component Development >"$work/install.log" ||
+"$cmake" --install "$build" --prefix "$prefix/staged" --component Development --strip \
+    >"$work/install.log" ||
     fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
 mv "$prefix/staged" "$prefix/moved"
 moved=$prefix/moved
@@ -53,4 +55,6 @@ for place in "$build" "$source_dir" "$prefix/staged"; do
     found=$(grep -rlIF "$place" lib include || true)
     [ -z "$found" ] || fail "these name $place: $found"
 done
+debug=$(readelf -S "$libdir/libtavistel_toolkit.a" | grep -c '\.debug_' || true)
+[ "$debug" = 0 ] || fail "the stripped archive keeps $debug debug sections"
 echo "package $case_name: ok"

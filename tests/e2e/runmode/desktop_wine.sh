@@ -10,6 +10,8 @@
 #             mouse move on the other monitor ends the run with exit code 0
 #   dpi       LogPixels 192 on a 2048 x 1536 screen: the 1024 x 768 screen with every pixel
 #             doubled; a mouse move ends the run with exit code 0
+#   dpi-144   LogPixels 144 on a 1920 x 1200 screen: the 1280 x 800 screen stretched smoothly
+#             by 1.5
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -28,6 +30,7 @@ cleanup_more() { wineserver -k 2>/dev/null || true; }
 case "$case_name" in
     monitors) screen_size=1824x768 primary="1024 768" scale=1 ;;
     dpi) screen_size=2048x1536 primary="2048 1536" scale=2 ;;
+    dpi-144) screen_size=1920x1200 primary="1920 1200" scale=1.5 ;;
     *) fail "unknown case" ;;
 esac
 # A wine session belongs to the display it started on: none may be left from another run.
@@ -47,7 +50,8 @@ if [ "$case_name" = monitors ]; then
     wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1 || true
 else
     wine reg delete "$x11_driver" /v UseXRandR /f >/dev/null 2>&1 || true
-    wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+    wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$(awk "BEGIN { print $scale * 96 }")" \
+        /f >/dev/null 2>&1
 fi
 # The session reads the monitors and the density when it starts: a fresh one.
 wineserver -k 2>/dev/null || true

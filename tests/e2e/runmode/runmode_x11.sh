@@ -13,6 +13,10 @@
 #            with exit code 0
 #   dpi      Xft.dpi 192 (loaded with xrdb) on a 2048 x 1536 screen: the 1024 x 768 screen with
 #            every pixel doubled
+#   dpi-144  Xft.dpi 144 on a 1920 x 1200 screen: the 1280 x 800 screen stretched smoothly by
+#            1.5
+#   twice    two /s started at the same moment: one ends at once with exit code 0, the other
+#            runs, and a mouse move ends it
 # Every wait has a time-out.
 set -euo pipefail
 case_name=$1
@@ -30,6 +34,7 @@ scale=1
 case "$case_name" in
     monitors*) screen_size=1824x768 ;;
     dpi) screen_size=2048x1536 primary="2048 1536" scale=2 ;;
+    dpi-144) screen_size=1920x1200 primary="1920 1200" scale=1.5 ;;
 esac
 start_xvfb "$screen_size"
 case "$case_name" in
@@ -39,9 +44,9 @@ case "$case_name" in
         xrandr --setmonitor '*primary' 1024/271x768/203+0+0 screen >/dev/null
         xrandr --setmonitor other 800/211x600/158+1024+0 none >/dev/null
         ;;
-    dpi)
+    dpi | dpi-144)
         need_tools xrdb
-        echo 'Xft.dpi: 192' | xrdb -merge
+        echo "Xft.dpi: $(awk "BEGIN { print $scale * 96 }")" | xrdb -merge
         ;;
 esac
 if [ "$case_name" = monitors-openbox ]; then
@@ -69,6 +74,10 @@ end_with_mouse_move() {
 
 "$program" /s &
 saver_pid=$!
+if [ "$case_name" = twice ]; then
+    "$program" /s &
+    other_pid=$!
+fi
 wait_until xdotool search --name "FindWindow: Tavistel Screensaver" >/dev/null ||
     fail "no full-screen window"
 
@@ -97,7 +106,24 @@ case "$case_name" in
         wait_until saver_ended || fail "mouse moves on the other monitor did not end the run"
         expect_saver_exit_0 "the end of the run"
         ;;
-    dpi)
+    dpi | dpi-144)
+        expect_banner TEKST01
+        end_with_mouse_move
+        ;;
+    twice)
+        other_ended() { ! kill -0 "$other_pid" 2>/dev/null; }
+        one_ended() { saver_ended || other_ended; }
+        wait_until one_ended || fail "both run modes ran"
+        # The one that ended is the one to check; the other goes on as the saver.
+        if saver_ended; then
+            ended=$saver_pid saver_pid=$other_pid
+        else
+            ended=$other_pid
+        fi
+        other_pid=""
+        status=0
+        wait "$ended" || status=$?
+        [ "$status" = 0 ] || fail "the second run mode ended with exit code $status"
         expect_banner TEKST01
         end_with_mouse_move
         ;;

@@ -3,7 +3,8 @@
 //   screen_check expect PICTURES WIDTH HEIGHT FRAME OUT.ppm [SCALE [DESKTOP]]
 //     the run mode's screen with frame FRAME (a name of frames.txt, or "none") in the banner;
 //     with SCALE, the screen of a monitor at that pixel scale: the layout of WIDTH / SCALE x
-//     HEIGHT / SCALE with each pixel a SCALE x SCALE block; with DESKTOP (WxH+X+Y), a white
+//     HEIGHT / SCALE with each pixel a SCALE x SCALE block, or at a scale in quarters between
+//     whole numbers ("1.5") that layout stretched smoothly; with DESKTOP (WxH+X+Y), a white
 //     desktop of W x H with that monitor at (X, Y) in it
 //   screen_check same A.ppm B.ppm
 //     exit code 0 when the two pictures are equal; otherwise says how many pixels differ
@@ -13,9 +14,11 @@
 //     otherwise says how many pixels differ from the closest
 #include "tavistel/platform/classes/Streams.h"
 #include "tavistel/platform/graphics/Bitmap.h"
+#include "tavistel/platform/graphics/Canvas.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -147,12 +150,35 @@ int Layout(const std::string& pictures, int width, int height, const std::string
     return 0;
 }
 
-// The monitor's screen at `scale`, placed on the desktop.
+// The layout stretched smoothly by quarters / 4, as the program stretches it between whole
+// scales.
+Picture SmoothlyStretched(const Picture& layout, int quarters) {
+    tav::TBitmap from;
+    from.SetSize(layout.Width, layout.Height);
+    for (int y = 0; y < layout.Height; ++y)
+        std::copy_n(
+            &layout.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.Width)],
+            layout.Width, from.MutablePixelRow(y));
+    const int width = layout.Width * quarters / 4, height = layout.Height * quarters / 4;
+    tav::TBitmap to;
+    to.SetSize(width, height);
+    to.Canvas().SmoothStretchDraw(tav::Rect(0, 0, width, height), from);
+    Picture stretched{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        stretched.Pixels.insert(stretched.Pixels.end(), to.PixelRow(y), to.PixelRow(y) + width);
+    return stretched;
+}
+
+// The monitor's screen at `quarters` / 4, placed on the desktop.
 int Expect(const std::string& pictures, int width, int height, const std::string& frame,
-           const std::string& out, int scale, const Placement& desktop) {
+           const std::string& out, int quarters, const Placement& desktop) {
     Picture layout;
-    if (const int status = Layout(pictures, width / scale, height / scale, frame, layout))
+    if (const int status =
+            Layout(pictures, width * 4 / quarters, height * 4 / quarters, frame, layout))
         return status;
+    const bool whole = quarters % 4 == 0;
+    const int scale = whole ? quarters / 4 : 1;
+    if (!whole) layout = SmoothlyStretched(layout, quarters);
     Picture screen = White(desktop.Width, desktop.Height);
     for (int y = 0; y < layout.Height * scale; ++y)
         for (int x = 0; x < layout.Width * scale; ++x) {
@@ -230,10 +256,11 @@ int main(int argc, char** argv) {
     try {
         if (args.size() >= 6 && args.size() <= 8 && args[0] == "expect") {
             const int width = std::stoi(args[2]), height = std::stoi(args[3]);
-            const int scale = args.size() >= 7 ? std::stoi(args[6]) : 1;
+            const int quarters =
+                args.size() >= 7 ? static_cast<int>(std::lround(std::stod(args[6]) * 4)) : 4;
             Placement desktop{width, height, 0, 0};
-            if (scale >= 1 && (args.size() < 8 || ReadPlacement(args[7], desktop)))
-                return Expect(args[1], width, height, args[4], args[5], scale, desktop);
+            if (quarters >= 4 && (args.size() < 8 || ReadPlacement(args[7], desktop)))
+                return Expect(args[1], width, height, args[4], args[5], quarters, desktop);
         }
         if (args.size() == 3 && args[0] == "same") return Same(args[1], args[2]);
         if (args.size() == 3 && args[0] == "which") return Which(args[1], args[2]);

@@ -278,7 +278,6 @@ TEST(BmpFile, RefusesInvalidPictures) {
         const char* what;
         void (*change)(TBmpSpec&);
     } cases[] = {
-        {"not BM", [](TBmpSpec& s) { s.Type[1] = 'A'; }},
         {"unknown header size", [](TBmpSpec& s) { s.HeaderSize = 64; }},
         {"width 0", [](TBmpSpec& s) { s.Width = 0; }},
         {"negative width", [](TBmpSpec& s) { s.Width = -3; }},
@@ -364,6 +363,15 @@ TEST(BmpFile, RefusesInvalidPictures) {
     }
     TBitmap b;
     EXPECT_NO_THROW(Load(b, MakeBmp(Valid8Bit())));
+    // A file that starts as no bitmap does is not taken for a broken one.
+    TBmpSpec notBm = Valid8Bit();
+    notBm.Type[1] = 'A';
+    try {
+        Load(b, MakeBmp(notBm));
+        ADD_FAILURE() << "not BM was accepted";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(), "neither a BMP nor a PNG picture");
+    }
 }
 
 TEST(BmpFile, PicturesAboveThePixelBudgetAreRefusedBeforeAnyAllocation) {

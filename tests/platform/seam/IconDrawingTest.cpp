@@ -35,7 +35,7 @@ std::vector<std::string> Draw(const IconImage& icon, PixelSize size, const TRect
 // stays) and a transparent white one (the ground is inverted, as the system's XOR does).
 const IconImage kIcon{2, 2, {0xFF0000, 0x000000, 0x00FF00, 0xFFFFFF}, {0, 1, 0, 1}};
 
-TEST(IconDrawing, CombinesMaskAndPictureStretchedToTheNearestPixelAndClipped) {
+TEST(IconDrawing, CombinesMaskAndPictureStretchedOrShrunkAndClipped) {
     const std::string g = "123456 "; // the ground
     const std::string r = "FF0000 ";
     const std::string n = "00FF00 ";
@@ -63,6 +63,19 @@ TEST(IconDrawing, CombinesMaskAndPictureStretchedToTheNearestPixelAndClipped) {
          {3, 1},
          {0, 0, 3, 1},
          {r + "899AAB " + g}},
+        {"with alpha and smaller: the alpha-weighted average of the pixels under each, blended",
+         IconImage{2, 2, {0xFFFF0000, 0x00000000, 0xFF0000FF, 0x00000000}, {0, 1, 0, 1}},
+         {1, 1},
+         {0, 0, 1, 1},
+         {"491A6B "}},
+        {"with alpha and smaller by a fraction: each pixel's share of those under it",
+         IconImage{3,
+                   2,
+                   {0xFF000000, 0xFF5A0000, 0xFFB40000, 0xFF000000, 0xFF5A0000, 0xFFB40000},
+                   {0, 0, 0, 0, 0, 0}},
+         {2, 1},
+         {0, 0, 2, 1},
+         {"1E0000 960000 "}},
         {"a mask that does not fit",
          IconImage{2, 2, kIcon.Pixels, {0, 0, 0}},
          {1, 1},

@@ -102,6 +102,58 @@ TEST(PixelBuffer, ResizingKeepsTheTopLeftAndFillsTheRest) {
     EXPECT_EQ(buffer.At(1023, 1), 0x55u);
 }
 
+// A backend's allocator gives a store its memory, at its size and again at each resize; the
+// memory goes when the last buffer that holds it does; a copy has memory of its own; without
+// memory from the allocator the buffer makes its own.
+TEST(PixelBuffer, MemoryFromAnAllocatorLivesWithTheBufferAndIsAskedAgainAtAResize) {
+    struct TBlock {
+        std::vector<std::uint32_t> Pixels;
+        int& Alive;
+        TBlock(std::size_t Count, int& Counter) : Pixels(Count), Alive(Counter) { ++Alive; }
+        ~TBlock() { --Alive; }
+    };
+    int alive = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> asked;
+    bool give = true;
+    const PixelAllocator allocate = [&](std::int32_t Stride, std::int32_t Height) {
+        asked.emplace_back(Stride, Height);
+        if (!give) return PixelMemory{};
+        auto block = std::make_shared<TBlock>(static_cast<std::size_t>(Stride * Height), alive);
+        return PixelMemory{block->Pixels.data(), block};
+    };
+    {
+        PixelBuffer buffer(3, 2, 0x11, allocate);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], std::make_pair(DrawingStride(3), 2));
+        EXPECT_EQ(alive, 1);
+        const auto* block = static_cast<const TBlock*>(buffer.Keeper().get());
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(buffer.View().Pixels, block->Pixels.data());
+        EXPECT_EQ(buffer.At(2, 1), 0x11u);
+        buffer.View().Row(1)[2] = 0x22;
+
+        const PixelBuffer copy = buffer;
+        EXPECT_EQ(copy.Keeper(), nullptr);
+        EXPECT_NE(copy.View().Pixels, buffer.View().Pixels);
+        EXPECT_EQ(copy.At(2, 1), 0x22u);
+
+        buffer.Resize(5, 3, 0x33);
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[1], std::make_pair(DrawingStride(5), 3));
+        EXPECT_EQ(alive, 1); // the old memory went with the old size
+        EXPECT_EQ(buffer.At(2, 1), 0x22u);
+        EXPECT_EQ(buffer.At(4, 2), 0x33u);
+
+        give = false;
+        buffer.Resize(4, 4, 0x44);
+        EXPECT_EQ(buffer.Keeper(), nullptr);
+        EXPECT_EQ(alive, 0);
+        EXPECT_EQ(buffer.At(2, 1), 0x22u);
+        EXPECT_EQ(buffer.At(3, 3), 0x44u);
+    }
+    EXPECT_EQ(alive, 0);
+}
+
 TEST(PixelBuffer, CopiesAreClippedOnEverySide) {
     const std::uint32_t source[] = {1, 2, 3, 4, 5, 6, 7, 8, 9}; // 3 x 3
     struct Case {

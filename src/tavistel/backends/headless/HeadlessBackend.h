@@ -41,43 +41,60 @@ public:
     using Exception::Exception;
 };
 
+// How a headless backend starts: its monitors, its clock, its desktop and what it reports of the
+// system.
 struct HeadlessOptions {
     // One monitor of this size at (0, 0), at 96 pixels per inch, unless Monitors says more.
     PixelSize Screen{1024, 768};
     // The monitors in screen coordinates; the first one marked Primary is the primary (the
     // first when none is). The virtual screen is the smallest rectangle that holds them all.
     std::vector<Monitor> Monitors;
+    // The tick counter's first value.
     DWORD StartTick = 0;
+    // How the tick counter moves: 64 steps a second, as Windows' does, or every millisecond.
     TickMode Ticks = TickMode::Steps64Hz;
+    // The time of day at the start, in milliseconds since midnight.
     std::uint32_t TimeOfDayMs = 0;
+    // The desktop's colour where no window shows, as a 0x00RRGGBB pixel.
     std::uint32_t DesktopColour = 0x00008080;
     // Virtual milliseconds after which the run is ended with the quit message.
     std::optional<std::uint32_t> EndAfterMs;
     // Keeps the record of calls; a long run that nobody reads would only grow it.
     bool KeepCalls = true;
+    // What SystemDirectory reports.
     std::string SystemDirectory = "C:\\Windows\\System32";
+    // What CommandLine reports.
     RawCommandLine CommandLine;
 };
 
 // Another program's window.
 struct ForeignWindow {
     HWND Handle = 0; // 0: the backend picks one
+    // Its window class's name.
     std::string ClassName;
+    // Its caption.
     std::string Caption;
+    // Its outer rectangle, in screen coordinates.
     TRect Bounds;
+    // Whether it takes input.
     bool Enabled = true;
     // How it answers a message sent to it; without one it answers 0.
     std::function<LRESULT(UINT, WPARAM, LPARAM)> Answer;
 };
 
+// The mouse's buttons, for scripted input.
 enum class MouseButton { Left, Right, Middle };
 
+// One piece of scripted input, at a virtual time.
 struct InputEvent {
+    // Keys down and up, mouse moves, mouse buttons down and up.
     enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp };
     std::uint32_t AtMs = 0; // virtual milliseconds since the backend started
+    // What happens.
     Kind What = Kind::KeyDown;
     UINT Key = 0;     // KeyDown, KeyUp: the virtual-key code
     PixelPoint Point; // MouseMove: screen coordinates
+    // ButtonDown, ButtonUp: which button.
     MouseButton Button = MouseButton::Left;
 };
 
@@ -86,15 +103,19 @@ using RegistryValue = std::variant<std::int32_t, std::string, std::vector<std::u
 
 class HeadlessBackend : public QueuedBackend {
 public:
+    // A backend with these monitors, clock and desktop; nothing scripted.
     explicit HeadlessBackend(HeadlessOptions options = {});
     // Gives up the instance claims it holds, as the end of a process does.
     ~HeadlessBackend() override;
 
     // --- What a test sets up ------------------------------------------------------------
 
+    // Moves the virtual clock on by ms milliseconds, delivering the scripted input due on the way.
     void Advance(std::uint32_t ms);
+    // Virtual microseconds since the backend started.
     std::uint64_t ElapsedUs() const { return clock_.NowUs(); }
 
+    // Adds another program's window; returns its handle.
     HWND AddWindow(ForeignWindow window);
     // Another program moves or resizes its window; one that we adopted follows.
     void MoveWindow(HWND window, const TRect& bounds);
@@ -103,6 +124,7 @@ public:
     // Sets the foreground window without recording a call (the user clicked it).
     void SetForeground(HWND window) { foreground_ = window; }
 
+    // Sets a value of the registry under the current user's key, making the key if needed.
     void SetRegistryValue(std::string_view key, std::string_view name, RegistryValue value);
     // Opening the key with all access fails, as for a user who may only read it.
     void SetKeyReadOnly(std::string_view key);
@@ -119,29 +141,40 @@ public:
     // The path of a library of that name in the system directory.
     std::string SystemLibraryPath(std::string_view name) const;
 
+    // Queues input to happen at event.AtMs; events of one time keep their order.
     void Script(InputEvent event);
     // Told each time the clock is about to move on from `fromUs` to `toUs`: until then the
     // screen shows what it shows now. Recordings sample the screen here.
     using ClockListener = std::function<void(std::uint64_t fromUs, std::uint64_t toUs)>;
+    // Sets the listener.
     void SetClockListener(ClockListener listener) { clockListener_ = std::move(listener); }
     // Told once, when the program takes the quit message: the run is over, and the screen
     // still shows the program's windows.
     void SetEndListener(std::function<void()> listener) { endListener_ = std::move(listener); }
+    // The icon that ProgramIcon reports.
     void SetProgramIcon(IconImage icon) { icon_ = std::move(icon); }
 
     // --- What a test reads ------------------------------------------------------------------
 
+    // The record of calls, one line each, in order (see the file's comment).
     const std::vector<std::string>& Calls() const { return calls_; }
     // Adds a line to the record; stand-ins of the system (entry points) note their calls here.
     void Record(std::string call) {
         if (options_.KeepCalls) calls_.push_back(std::move(call));
     }
+    // Whether the record holds this line.
     bool Called(std::string_view call) const;
+    // Empties the record.
     void ClearCalls() { calls_.clear(); }
+    // The virtual screen, as a person would see it.
     const VirtualScreen& Screen() const { return screen_; }
+    // ShowCursor's count: the cursor shows while it is 0 or more.
     int CursorCount() const { return cursorCount_; }
+    // Whether the program asked for an empty cursor (SetEmptyCursor).
     bool CursorEmpty() const { return cursorEmpty_; }
+    // The screensaver-running flag that the program set.
     bool ScreenSaverRunning() const { return screenSaverRunning_; }
+    // Where the mouse is, in screen coordinates.
     PixelPoint Cursor() const { return cursor_; }
     // Messages posted to other programs' windows, in order.
     const std::vector<TMsg>& PostedToOthers() const { return postedToOthers_; }

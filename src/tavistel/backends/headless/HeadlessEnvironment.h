@@ -24,6 +24,7 @@ public:
     using Exception::Exception;
 };
 
+// Looks up an environment variable by name; nullopt when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
 
 // The process's own environment.
@@ -35,12 +36,15 @@ std::optional<std::string> ProcessEnvironment(std::string_view name);
 // done, and only such a run keeps one.
 class HeadlessRun : public HeadlessBackend {
 public:
+    // A headless run that writes the record of calls and the screenshot to these files (none when
+    // not given).
     HeadlessRun(HeadlessOptions options, std::optional<std::string> callsPath,
                 std::optional<std::string> screenshotPath);
     ~HeadlessRun() override;
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
 
+    // Records the screen FramesPerSecond times a second of virtual time through Writer, into Path.
     void StartRecording(std::string path, std::unique_ptr<FrameWriter> writer,
                         std::uint32_t framesPerSecond);
     // Writes what is still to be written, once the program has returned; says what could not

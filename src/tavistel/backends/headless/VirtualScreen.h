@@ -13,9 +13,11 @@ namespace tav {
 
 // One window as the screen sees it: where it may show and where its pixels start.
 struct ScreenLayer {
+    // The window.
     HWND Window = 0;
     TRect Visible;     // screen coordinates, already clipped to its parents
     PixelPoint Origin; // screen position of the pixels' top-left corner
+    // The window's pixels.
     ConstPixelView Pixels;
 };
 

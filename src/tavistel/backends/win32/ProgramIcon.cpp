@@ -2,26 +2,13 @@
 
 #include "tavistel/backends/win32/SystemHeaders.h"
 
-#include <string>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace tav {
 
 namespace {
-
-std::wstring ProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const ::DWORD length =
-            ::GetModuleFileNameW(nullptr, path.data(), static_cast<::DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 // All rows of `bitmap` as 32-bit pixels, top row first; the top byte is the alpha channel of a
 // bitmap that has one, and 0 otherwise.
@@ -66,19 +53,30 @@ IconImage ReadIcon(const ICONINFO& parts) {
     return icon;
 }
 
-// Null when the program file has no icon; the caller destroys it.
-::HICON ExtractProgramIcon() {
-    const std::wstring path = ProgramPath();
-    const ::HICON icon = ::ExtractIconW(::GetModuleHandleW(nullptr), path.c_str(), 0);
-    // 1 means that the file is no program, library or icon file.
-    if (icon == reinterpret_cast<::HICON>(1)) return nullptr;
-    return icon;
+// The largest image of icon group 1, as the system makes it (a PNG image decoded); null when
+// the program has no such icon. The caller destroys it.
+::HICON LoadLargestProgramIcon() {
+    const ::HMODULE module = ::GetModuleHandleW(nullptr);
+    const ::HRSRC group = ::FindResourceW(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+    const ::DWORD size = group != nullptr ? ::SizeofResource(module, group) : 0;
+    const ::HGLOBAL loaded = size != 0 ? ::LoadResource(module, group) : nullptr;
+    const auto* directory =
+        static_cast<const std::uint8_t*>(loaded != nullptr ? ::LockResource(loaded) : nullptr);
+    if (directory == nullptr || size < 6) return nullptr;
+    // Three 16-bit words (the count last), then 14 bytes an image: its width first, 0 for 256.
+    const std::size_t count = directory[4] | directory[5] << 8;
+    int largest = 0;
+    for (std::size_t entry = 6; entry < 6 + 14 * count && entry + 14 <= size; entry += 14)
+        largest = std::max(largest, directory[entry] == 0 ? 256 : int{directory[entry]});
+    if (largest == 0) return nullptr;
+    return static_cast<::HICON>(
+        ::LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, largest, largest, LR_DEFAULTCOLOR));
 }
 
 } // namespace
 
 IconImage ReadProgramIcon() {
-    const ::HICON icon = ExtractProgramIcon();
+    const ::HICON icon = LoadLargestProgramIcon();
     if (icon == nullptr) return {};
     IconImage image;
     ICONINFO parts{};
@@ -89,16 +87,6 @@ IconImage ReadProgramIcon() {
     }
     ::DestroyIcon(icon);
     return image;
-}
-
-bool DrawProgramIconOn(::HDC dc, const TRect& where) {
-    const ::HICON icon = ExtractProgramIcon();
-    if (icon == nullptr) return false;
-    const bool drawn = ::DrawIconEx(dc, where.Left, where.Top, icon, where.Width(), where.Height(),
-                                    0, nullptr, DI_NORMAL) != 0;
-    ::DestroyIcon(icon);
-    ::GdiFlush();
-    return drawn;
 }
 
 } // namespace tav

@@ -1,5 +1,6 @@
-// The first icon of the running program's file, as ExtractIcon hands it out to the display
-// settings: drawn with DrawIconEx, or with its pixels, alpha and transparency mask read back.
+// The running program's first icon (group 1, which ExtractIcon finds at index 0), its largest
+// image with its pixels, alpha and transparency mask read back: what the preview draws scaled
+// down, as crisp as the system's stretching of its default image is not.
 #pragma once
 
 #include "tavistel/backends/win32/SystemHeaders.h"
@@ -9,7 +10,5 @@ namespace tav {
 
 // Empty when the program file has no icon.
 IconImage ReadProgramIcon();
-// Draws it stretched over `where` of `dc` with the normal flags; false when there is none.
-bool DrawProgramIconOn(::HDC dc, const TRect& where);
 
 } // namespace tav

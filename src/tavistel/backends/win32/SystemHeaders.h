@@ -18,5 +18,4 @@
 // shellapi.h needs windows.h first.
 // clang-format off
 #include <windows.h>
-#include <shellapi.h>
 // clang-format on

@@ -12,8 +12,9 @@
 // context; the cursor display count and the application's empty cursor; the
 // screensaver-running flag; the single-instance claim (a named mutex of the session); the system
 // directory, system libraries and their entry points; reading the current user's registry; the
-// program's first icon, read back or drawn with DrawIconEx; lines of text with GDI; the raw command
-// line. Does not implement: adopting another program's window (it belongs to another process);
+// largest image of the program's first icon, read back (the seam draws it); lines of text with
+// GDI; the raw command line.
+// Does not implement: adopting another program's window (it belongs to another process);
 // class styles and icons chosen by the caller (every class has the arrow
 // cursor, the program's icon, no background brush and no double clicks); characters beyond
 // ASCII reach WM_CHAR as UTF-16 code units; TranslateMsg cannot tell its own character from
@@ -106,7 +107,6 @@ public:
     std::optional<std::string> ReadRegistryString(HKEY key, std::string_view name) override;
     void CloseKey(HKEY key) override;
     IconImage ProgramIcon() override;
-    bool DrawProgramIcon(HWND window, const TRect& where) override;
     void DrawTextLine(const PixelView& target, const TRect& clip, std::int32_t x, std::int32_t y,
                       std::string_view text, std::string_view fontName, std::int32_t pixelHeight,
                       std::uint32_t colour) override;

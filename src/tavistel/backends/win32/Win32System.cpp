@@ -198,13 +198,6 @@ IconImage Win32Backend::ProgramIcon() {
     return ReadProgramIcon();
 }
 
-bool Win32Backend::DrawProgramIcon(HWND window, const TRect& where) {
-    Win32Window* own = Own(window);
-    if (own == nullptr) return false;
-    own->FitStore(Native(window));
-    return DrawProgramIconOn(own->Store.DC(), where);
-}
-
 RawCommandLine Win32Backend::CommandLine() {
     RawCommandLine line;
     line.Whole = Narrow(::GetCommandLineW());

@@ -366,8 +366,19 @@ void X11Backend::NativeWindowDestroyed(const OwnWindow& window) {
 }
 
 void X11Backend::ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) {
+    if (window.Store.Keeper()) {
+        uploader_->PutStore(window.Handle, windowGc_, window.Store.Keeper(), clientRects);
+        return;
+    }
     uploader_->PutAreas(window.Handle, windowGc_, window.Store.View(), clientRects);
     XFlush(x_->Dpy);
+}
+
+// Each window's store is a shared segment the server reads from, where the server allows.
+PixelAllocator X11Backend::StoreAllocator() {
+    return [this](std::int32_t stride, std::int32_t height) {
+        return uploader_->SharedPixels(stride, height);
+    };
 }
 
 bool X11Backend::EnableWindow(HWND handle, bool enable) {

@@ -4,7 +4,8 @@
 // Implements: top-level and child windows, also inside another program's window; adopting
 // another program's window of the default visual's depth and layout (XScreenSaver's, or the
 // root window as the desktop window), following its size and its end; the
-// backing store shown with XPutImage, or with MIT-SHM where the server offers it; expose as
+// backing store, a MIT-SHM segment that the server shows without a copy where it offers
+// that, else shown with XPutImage; expose as
 // WM_PAINT; keys as Windows virtual-key codes with WM_CHAR from the keysym's character;
 // mouse moves and buttons with MK_ flags and client coordinates; the monitors (RandR,
 // Xinerama or the root window, at the density of Xft.dpi); full-screen top-most windows over
@@ -104,6 +105,7 @@ protected:
     void NativeWindowDestroyed(const OwnWindow& window) override;
     void ScreenAreaUncovered(const TRect&) override {} // the server exposes what was under
     void ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) override;
+    PixelAllocator StoreAllocator() override;
     PixelPoint CursorPosition() override { return pointer_; }
 
     bool ForeignExists(HWND window) override;

@@ -34,7 +34,30 @@ unsigned long Channel(std::uint32_t value8, unsigned long mask) {
 
 } // namespace
 
-ImageUploader::ImageUploader(X11Session& x, bool trySharedMemory) : x_(x) {
+// A segment of a window's pixels, attached to the server, and the image that shows it.
+struct SharedStore {
+    std::shared_ptr<Display*> Dpy;
+    XShmSegmentInfo Segment{};
+    XImage* Image = nullptr;
+
+    SharedStore() { Segment.shmid = -1; }
+    ~SharedStore() {
+        if (Image != nullptr && *Dpy != nullptr && Segment.shmaddr != nullptr) {
+            XShmDetach(*Dpy, &Segment);
+            XSync(*Dpy, False);
+        }
+        if (Segment.shmaddr != nullptr) shmdt(Segment.shmaddr);
+        if (Image != nullptr) {
+            Image->data = nullptr;
+            XDestroyImage(Image);
+        }
+    }
+    SharedStore(const SharedStore&) = delete;
+    SharedStore& operator=(const SharedStore&) = delete;
+};
+
+ImageUploader::ImageUploader(X11Session& x, bool trySharedMemory)
+    : x_(x), display_(std::make_shared<Display*>(x.Dpy)) {
     segment_.shmid = -1;
     const Visual* v = x.Vis;
     if (v->c_class != TrueColor)
@@ -49,6 +72,50 @@ ImageUploader::ImageUploader(X11Session& x, bool trySharedMemory) : x_(x) {
 
 ImageUploader::~ImageUploader() {
     ReleaseShared();
+    *display_ = nullptr;
+}
+
+PixelMemory ImageUploader::SharedPixels(std::int32_t stride, std::int32_t height) {
+    if (!shmAvailable_) return {};
+    auto store = std::make_shared<SharedStore>();
+    store->Dpy = display_;
+    store->Image = XShmCreateImage(x_.Dpy, x_.Vis, static_cast<unsigned>(x_.ColourDepth), ZPixmap,
+                                   nullptr, &store->Segment, static_cast<unsigned>(stride),
+                                   static_cast<unsigned>(height));
+    if (store->Image == nullptr || store->Image->bytes_per_line != stride * 4) return {};
+    store->Segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) * 4,
+               IPC_CREAT | 0600);
+    if (store->Segment.shmid < 0) return {};
+    void* address = shmat(store->Segment.shmid, nullptr, 0);
+    // Marked for removal now, the segment goes away with the last user, even after a crash.
+    shmctl(store->Segment.shmid, IPC_RMID, nullptr);
+    if (address == reinterpret_cast<void*>(-1)) return {};
+    store->Segment.shmaddr = static_cast<char*>(address);
+    store->Image->data = store->Segment.shmaddr;
+    store->Segment.readOnly = False;
+    XErrorTrap trap(x_.Dpy);
+    XShmAttach(x_.Dpy, &store->Segment);
+    XSync(x_.Dpy, False);
+    if (trap.Failed()) {
+        store->Image->data = nullptr;
+        XDestroyImage(store->Image);
+        store->Image = nullptr; // nothing attached to detach
+        return {};
+    }
+    auto* pixels = reinterpret_cast<std::uint32_t*>(store->Segment.shmaddr);
+    return {pixels, std::move(store)};
+}
+
+void ImageUploader::PutStore(Drawable target, GC gc, const std::shared_ptr<void>& keeper,
+                             std::span<const TRect> areas) {
+    XImage* image = static_cast<SharedStore*>(keeper.get())->Image;
+    for (const TRect& area : areas)
+        XShmPutImage(x_.Dpy, target, gc, image, area.Left, area.Top, area.Left, area.Top,
+                     static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()),
+                     False);
+    // The form draws into the segment again next: the server must be done reading it.
+    XSync(x_.Dpy, False);
 }
 
 void ImageUploader::Put(Drawable target, GC gc, const ConstPixelView& source, const TRect& area,

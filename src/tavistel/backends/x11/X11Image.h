@@ -7,6 +7,7 @@
 
 #include <X11/extensions/XShm.h>
 #include <cstddef>
+#include <memory>
 #include <span>
 
 namespace tav {
@@ -20,6 +21,14 @@ public:
     ImageUploader& operator=(const ImageUploader&) = delete;
 
     bool UsesSharedMemory() const { return shmAvailable_; }
+
+    // A window's pixels in a segment of their own that the server reads: Stride x Height
+    // pixels, shown with PutStore and no copy. Null pixels where shared memory is not there.
+    PixelMemory SharedPixels(std::int32_t stride, std::int32_t height);
+    // Shows `areas` of a store whose memory SharedPixels gave (`keeper` is its Keeper), each at
+    // its own place, and waits for the server once.
+    void PutStore(Drawable target, GC gc, const std::shared_ptr<void>& keeper,
+                  std::span<const TRect> areas);
     // Shows `area` of `source` (clipped to it) with its top-left at (x, y) on `target`.
     void Put(Drawable target, GC gc, const ConstPixelView& source, const TRect& area, int x, int y);
     // Shows `areas` of `source` (clipped to it), each at its own place on `target`, waiting for
@@ -40,6 +49,9 @@ private:
     void ReleaseShared();
 
     X11Session& x_;
+    // The connection while the uploader lives, null after: stores that outlive it leave the
+    // server alone.
+    std::shared_ptr<Display*> display_;
     bool direct_ = false; // the visual stores 0x00RRGGBB in 32 bits
     bool shmAvailable_ = false;
     XShmSegmentInfo segment_{};

@@ -45,11 +45,22 @@ const TFieldList& TComponent::PublishedFields() const {
     return none;
 }
 
+namespace {
+
+// Names are looked up without letter case: the key is the name in capitals.
+std::string NameKey(std::string_view Name) {
+    std::string key(Name);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return key;
+}
+
+} // namespace
+
 TComponent* TComponent::FindComponent(std::string_view AName) const {
     if (AName.empty()) return nullptr;
-    for (TComponent* c : components_)
-        if (SameText(c->name_, AName)) return c;
-    return nullptr;
+    auto found = byName_.find(NameKey(AName));
+    return found == byName_.end() ? nullptr : found->second;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -59,6 +70,7 @@ void TComponent::InsertComponent(TComponent* AComponent) {
     ClaimField(AComponent, AComponent->name_);
     if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
     components_.Add(AComponent);
+    if (!AComponent->name_.empty()) byName_[NameKey(AComponent->name_)] = AComponent;
     AComponent->owner_ = this;
     if (state_.Contains(TComponentStateItem::csDesigning)) AComponent->SetDesigning(true);
     Notification(AComponent, TOperation::opInsert);
@@ -68,7 +80,9 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
     if (AComponent->owner_ != this) return;
     Notification(AComponent, TOperation::opRemove);
     AComponent->ReleaseField();
-    components_.Remove(AComponent);
+    // Owned components mostly leave last first (the owner's end): look from the back.
+    components_.Delete(components_.LastIndexOf(AComponent));
+    if (!AComponent->name_.empty()) byName_.erase(NameKey(AComponent->name_));
     AComponent->owner_ = nullptr;
 }
 
@@ -82,6 +96,8 @@ void TComponent::SetName(const std::string& NewName) {
             throw EComponentError("A component named " + NewName + " already exists");
         owner_->ClaimField(this, NewName);
         if (!SameText(NewName, name_)) ReleaseField();
+        if (!name_.empty()) owner_->byName_.erase(NameKey(name_));
+        if (!NewName.empty()) owner_->byName_[NameKey(NewName)] = this;
     }
     name_ = NewName;
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tav {
@@ -23,15 +24,21 @@ class TComponent;
 class TMethodList;
 class TFieldList;
 
+// What Notification tells of a component: it was inserted or is being removed.
 enum class TOperation { opInsert, opRemove };
 
+// What a component is busy with: being read from a stored form, being destroyed, being edited by a
+// form designer.
 enum class TComponentStateItem { csLoading, csDestroying, csDesigning };
+// A set of component states.
 using TComponentState = TSet<TComponentStateItem>;
 
+// Called for each child component by GetChildren.
 using TGetChildProc = std::function<void(TComponent*)>;
 
 class TComponent : public TPersistent {
 public:
+    // A component owned by AOwner (none for null), which frees it when it is freed itself.
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
@@ -44,21 +51,28 @@ public:
     // The fields that point at this root's components of the same name.
     virtual const TFieldList& PublishedFields() const;
 
+    // The component that frees this one, or null.
     TComponent* Owner() const { return owner_; }
+    // The number of components this one owns.
     int ComponentCount() const { return components_.Count(); }
+    // The owned component at Index, in the order they were inserted.
     TComponent* Components(int Index) const { return components_.Items(Index); }
     // The owned component of that name (letter case does not count), or null.
     TComponent* FindComponent(std::string_view AName) const;
     // Takes AComponent over from its present owner, if any.
     void InsertComponent(TComponent* AComponent);
+    // Gives AComponent up: this component no longer owns or frees it.
     void RemoveComponent(TComponent* AComponent);
 
+    // The component's name: empty, or an identifier unique among its owner's components.
     const std::string& Name() const { return name_; }
     // An identifier or empty; unique among the owner's components. Fails with EComponentError.
     virtual void SetName(const std::string& NewName);
+    // An integer that the program may use as it likes; 0 by default.
     std::int32_t Tag() const { return tag_; }
     void SetTag(std::int32_t Value) { tag_ = Value; }
 
+    // What the component is busy with.
     TComponentState ComponentState() const { return state_; }
     // Marks this component and everything it owns as edited by a form designer (or not).
     void SetDesigning(bool Value);
@@ -66,11 +80,13 @@ public:
     // AComponent is told (Notification with opRemove) when this component is destroyed, and
     // the other way round.
     void FreeNotification(TComponent* AComponent);
+    // Undoes FreeNotification.
     void RemoveFreeNotification(TComponent* AComponent);
 
     // The components stored in a form as this component's children: for the root, the
     // components it owns that have no parent component other than the root.
     virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
+    // The component that a stored form keeps this one in, or null.
     virtual TComponent* GetParentComponent() const { return nullptr; }
     // Called by form reading for a child read inside Parent's object.
     virtual void SetParentComponent(TComponent* Parent);
@@ -95,6 +111,9 @@ private:
 
     TComponent* owner_ = nullptr;
     TList<TComponent> components_;
+    // The named ones among them by their names in capitals, so that finding one, and so
+    // naming one (reading a form of many), takes no walk through all.
+    std::unordered_map<std::string, TComponent*> byName_;
     std::vector<TComponent*> freeNotifies_;
     std::string name_;
     std::int32_t tag_ = 0;

@@ -44,6 +44,12 @@ public:
         if (index >= 0) Delete(index);
         return index;
     }
+    // The last entry that holds Item, or -1.
+    int LastIndexOf(const T* Item) const {
+        for (int i = Count() - 1; i >= 0; --i)
+            if (items_[static_cast<std::size_t>(i)] == Item) return i;
+        return -1;
+    }
     int IndexOf(const T* Item) const {
         auto it = std::find(items_.begin(), items_.end(), Item);
         return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());

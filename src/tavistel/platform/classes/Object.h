@@ -8,6 +8,8 @@ namespace tav {
 class TObject {
 public:
     virtual ~TObject() = default;
+    // The class's name, as stored forms and error messages name it ("TSprite"); every class answers
+    // its own.
     virtual std::string_view ClassName() const { return "TObject"; }
 };
 

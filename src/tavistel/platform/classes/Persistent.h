@@ -24,7 +24,9 @@ public:
     virtual void DefineProperties(TFiler& Filer);
 
 protected:
+    // Copies this object into Dest; the default fails as Assign says.
     virtual void AssignTo(TPersistent& Dest) const;
+    // Throws EConvertError for Source (null names "nil") and this class.
     [[noreturn]] void AssignError(const TPersistent* Source) const;
 };
 

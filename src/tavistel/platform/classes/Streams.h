@@ -11,8 +11,10 @@
 
 namespace tav {
 
+// Where Seek counts from.
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
+// A sequence of bytes to read and write at a position: in memory or a file.
 class TStream {
 public:
     virtual ~TStream() = default;
@@ -22,10 +24,13 @@ public:
     virtual std::int64_t Write(const void* buffer, std::int64_t count) = 0;
     // Returns the new position. Seeking past the end is allowed; reading there yields nothing.
     virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
+    // Makes the stream Size bytes long, when it can.
     virtual void SetSize(std::int64_t newSize);
 
+    // The position of the next byte to read or write.
     std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
     void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
+    // The number of bytes.
     std::int64_t Size();
     // Bytes between the position and the end: what a reader may still ask for. Readers check
     // claimed lengths against it before they allocate.
@@ -51,6 +56,7 @@ public:
         return static_cast<T>(value);
     }
     template <typename T>
+    // Writes the integer in little-endian order.
     void WriteLE(T value) {
         static_assert(std::is_integral_v<T>);
         unsigned char bytes[sizeof(T)];
@@ -63,19 +69,25 @@ public:
     }
 };
 
+// A stream of bytes in memory that it owns and grows.
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
+    // A stream of these bytes, at position 0.
     explicit TMemoryStream(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
     std::int64_t Write(const void* buffer, std::int64_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    // Grows (with zeros) or cuts the bytes.
     void SetSize(std::int64_t newSize) override;
     const std::uint8_t* ReadInPlace(std::int64_t count) override;
 
+    // The bytes.
     const std::vector<std::uint8_t>& Bytes() const { return data_; }
+    // Hands the bytes over and leaves the stream empty.
     std::vector<std::uint8_t> TakeBytes();
+    // Empties the stream.
     void Clear();
 
 private:
@@ -87,6 +99,7 @@ private:
 // Writing fails: the bytes are not ours to change.
 class TReadOnlyMemoryStream : public TStream {
 public:
+    // A stream over Size bytes at Data, which must outlive it.
     TReadOnlyMemoryStream(const void* data, std::size_t size)
         : data_(static_cast<const std::uint8_t*>(data)), size_(static_cast<std::int64_t>(size)) {}
 
@@ -101,6 +114,7 @@ private:
     std::int64_t position_ = 0;
 };
 
+// How TFileStream opens its file: to read it, or to create it anew.
 enum class TFileMode { fmOpenRead, fmCreate };
 
 // A file on disk. Opening for reading refuses a directory. Creating never writes over the
@@ -131,6 +145,7 @@ public:
     // stream takes no more bytes after it. Does nothing for a file opened for reading.
     void Commit();
 
+    // The file's name as given.
     const std::string& FileName() const { return fileName_; }
 
 private:

@@ -27,6 +27,7 @@ public:
 
     std::string_view ClassName() const override { return "TApplication"; }
 
+    // The backend that the application runs on.
     Backend& System() const { return system_; }
 
     // Only stored: it would be the caption of the application's own message boxes.
@@ -45,6 +46,7 @@ public:
         MakeForm<T>(this, &Reference, Prepare);
         if (!mainForm_) mainForm_ = Reference;
     }
+    // The first form made with CreateForm, or null.
     TForm* MainForm() const { return mainForm_; }
 
     // Shows the main form and handles messages until WM_QUIT; returns at once without one.

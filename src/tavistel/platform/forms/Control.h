@@ -18,6 +18,7 @@ class TWinControl;
 
 class TControl : public TComponent {
 public:
+    // A visible, enabled control owned by AOwner, of no size, at (0, 0), without a parent.
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
 
@@ -26,23 +27,36 @@ public:
     const TPropList& PublishedProperties() const override;
 
     // --- Place and size, in the parent's client coordinates -----------------------------
+    // The left edge, in the parent's client coordinates.
     std::int32_t Left() const { return left_; }
+    // The top edge, in the parent's client coordinates.
     std::int32_t Top() const { return top_; }
+    // The width in pixels.
     std::int32_t Width() const { return width_; }
+    // The height in pixels.
     std::int32_t Height() const { return height_; }
+    // Each moves or resizes the control through SetBounds.
     void SetLeft(std::int32_t Value) { SetBounds(Value, top_, width_, height_); }
+    // Through SetBounds.
     void SetTop(std::int32_t Value) { SetBounds(left_, Value, width_, height_); }
+    // Through SetBounds.
     void SetWidth(std::int32_t Value) { SetBounds(left_, top_, Value, height_); }
+    // Through SetBounds.
     void SetHeight(std::int32_t Value) { SetBounds(left_, top_, width_, Value); }
     // A negative size counts as 0. An aligned control is placed again by its parent.
     virtual void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth,
                            std::int32_t AHeight);
+    // The control's rectangle in its parent's client coordinates.
     TRect BoundsRect() const { return Rect(left_, top_, left_ + width_, top_ + height_); }
+    // The size of the area inside the control; the whole control unless it has a frame.
     virtual std::int32_t ClientWidth() const { return width_; }
+    // The height of the area inside the control.
     virtual std::int32_t ClientHeight() const { return height_; }
+    // (0, 0, ClientWidth, ClientHeight).
     TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
 
     // --- Parent and form -------------------------------------------------------------------
+    // The control that holds this one, or null: a control shows only inside a parent.
     TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* AParent);
     // The form that draws this control (a form is its own), or null.
@@ -53,24 +67,34 @@ public:
     TRect RectInForm() const;
 
     // --- State -----------------------------------------------------------------------------
+    // Whether the control shows when its parent does; true by default.
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool Value);
+    // SetVisible(true).
     void Show() { SetVisible(true); }
+    // SetVisible(false).
     void Hide() { SetVisible(false); }
     // Visible, and so is every parent.
     bool Showing() const;
+    // Whether the control takes input; true by default.
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool Value);
+    // How the parent places the control (alNone: where its bounds say).
     TAlign Align() const { return align_; }
     void SetAlign(TAlign Value);
 
     // --- Look: a control takes its parent's colour and font until it is given its own ------
+    // The background colour; setting it stops following the parent's.
     TColor Color() const { return color_; }
     void SetColor(TColor Value);
+    // Whether the control takes its parent's colour.
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool Value);
+    // The font of the control's text; changing it stops following the parent's.
     TFont& Font() { return *font_; }
+    // The font of the control's text.
     const TFont& Font() const { return *font_; }
+    // Whether the control takes its parent's font.
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool Value);
 
@@ -91,17 +115,27 @@ public:
     virtual void Paint() {}
 
     // --- Input, as the form routes it; each fires its event --------------------------------
+    // A mouse button went down over the control, at (X, Y) in its client coordinates; fires
+    // OnMouseDown.
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The mouse moved over the control, or while a button held on it; fires OnMouseMove.
     virtual void MouseMove(TShiftState Shift, int X, int Y);
+    // A mouse button went up after going down on the control; fires OnMouseUp.
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     // A left-button press and release over the control.
     virtual void Click();
 
+    // A mouse button went down over the control: the button, the keys held, and X and Y in the
+    // control's client coordinates.
     TMouseEvent OnMouseDown;
+    // The mouse moved over the control: the keys and buttons held, and X and Y.
     TMouseMoveEvent OnMouseMove;
+    // A mouse button went up.
     TMouseEvent OnMouseUp;
+    // A click: the left button pressed and released over the control.
     TNotifyEvent OnClick;
 
+    // The parent, for form streaming.
     TComponent* GetParentComponent() const override;
     // A control read inside a control that holds children goes into it.
     void SetParentComponent(TComponent* Parent) override;
@@ -118,10 +152,13 @@ protected:
     void ScaleLook(std::int32_t M, std::int32_t D);
     // Takes the parent's font and colour where this control follows them.
     void InheritLook();
+    // The control is being read from a stored form.
     bool Loading() const { return ComponentState().Contains(TComponentStateItem::csLoading); }
     // For published tables of derived classes: the nested font object.
     TFont* FontObject() const { return font_.get(); }
+    // Whether a stored form keeps the colour: the control has its own.
     bool IsColorStored() const { return !parentColor_; }
+    // Whether a stored form keeps the font: the control has its own.
     bool IsFontStored() const { return !parentFont_; }
 
 private:

@@ -13,7 +13,9 @@
 
 namespace tav {
 
+// The styles of a font.
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+// A set of font styles.
 using TFontStyles = TSet<TFontStyle>;
 
 class TFont : public TPersistent {
@@ -23,12 +25,16 @@ public:
     // Another font's settings; anything else fails as TPersistent does.
     void Assign(const TPersistent* Source) override;
 
+    // The text's colour.
     TColor Color() const { return color_; }
     void SetColor(TColor Value);
+    // The height in pixels: negative for the characters' own height, positive for the cell's.
     std::int32_t Height() const { return height_; }
     void SetHeight(std::int32_t Value);
+    // The typeface's name.
     const std::string& Name() const { return name_; }
     void SetName(const std::string& Value);
+    // Bold, italic, underlined, struck out.
     TFontStyles Style() const { return style_; }
     void SetStyle(TFontStyles Value);
 

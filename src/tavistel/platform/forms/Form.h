@@ -37,42 +37,67 @@ namespace tav {
 
 class Backend;
 
+// The window's frame: none, fixed, resizable, or a dialog's.
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+// The buttons of the window's caption bar.
 enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+// A set of caption-bar buttons.
 using TBorderIcons = TSet<TBorderIcon>;
+// Whether the window stays above the others.
 enum class TFormStyle { fsNormal, fsStayOnTop };
+// Where the window goes when it is made: at its own bounds, or centred on the screen.
 enum class TPosition { poDesigned, poScreenCenter };
+// What closing a form does with it (OnClose): nothing, hide it, free it, or minimize it.
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
+// How a modal form or a button ended: mrNone, mrOk, mrCancel.
 using TModalResult = std::int32_t;
+// No result yet.
 inline constexpr TModalResult mrNone = 0;
+// Confirmed.
 inline constexpr TModalResult mrOk = 1;
+// Cancelled.
 inline constexpr TModalResult mrCancel = 2;
 
+// OnClose: the form, and what closing it does, which the handler may change.
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+// OnCloseQuery: the form, and whether it may close, which the handler may change.
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
 
 // What the form's window is created with; CreateParams fills it in.
 struct TCreateParams {
+    // The window's caption.
     std::string Caption;
+    // The window styles (WS_...).
     DWORD Style = 0;
+    // The extended window styles (WS_EX_...).
     DWORD ExStyle = 0;
+    // The window's outer left edge, in screen coordinates.
     std::int32_t X = 0;
+    // The window's outer top edge, in screen coordinates.
     std::int32_t Y = 0;
+    // The window's outer width.
     std::int32_t Width = 0;
+    // The window's outer height.
     std::int32_t Height = 0;
     HWND WndParent = 0; // the owner window
+    // The window class's name: the form's class name.
     std::string WinClassName;
     HWND Adopt = 0; // another program's window to draw into instead of making one
 };
 
 // A window message as a form's handlers see it; Result is the window's answer.
 struct TMessage {
+    // The message number (WM_...).
     UINT Msg = 0;
+    // The message's first parameter.
     WPARAM WParam = 0;
+    // The message's second parameter.
     LPARAM LParam = 0;
+    // The answer that the window procedure returns.
     LRESULT Result = 0;
 };
+// A handler of one message number (SetMessageHandler).
 using TMessageHandler = std::function<void(TMessage&)>;
 
 // Posted to a form that Release frees once the messages before it are handled.
@@ -80,6 +105,7 @@ inline constexpr UINT CM_RELEASE = 0xB021;
 
 class TForm : public TWinControl {
 public:
+    // A hidden form owned by AOwner, without a window until it is shown, reading no stored form.
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
@@ -100,21 +126,28 @@ public:
     void Release();
 
     // --- Properties ------------------------------------------------------------------------
+    // The window's caption.
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& Value);
+    // The window's frame; bsSizeable by default. Takes effect when the window is made.
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle Value) { borderStyle_ = Value; }
+    // The caption bar's buttons. Take effect when the window is made.
     TBorderIcons BorderIcons() const { return borderIcons_; }
     void SetBorderIcons(TBorderIcons Value) { borderIcons_ = Value; }
+    // Whether the window stays on top of the others.
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle Value);
+    // Where the window goes when it is made.
     TPosition Position() const { return position_; }
     void SetPosition(TPosition Value) { position_ = Value; }
+    // Whether the form sees keys before its focused control does.
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool Value) { keyPreview_ = Value; }
     // Stored for the form's sake; this platform never rescales a form.
     bool Scaled() const { return scaled_; }
     void SetScaled(bool Value) { scaled_ = Value; }
+    // Set by a button's click (its ModalResult); mrNone until then.
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult Value) { modalResult_ = Value; }
 
@@ -122,9 +155,13 @@ public:
     // exists it has no frame, and creating it keeps the client size.
     void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth,
                    std::int32_t AHeight) override;
+    // The size of the client area, inside the window's frame; setting keeps the frame.
     std::int32_t ClientWidth() const override;
+    // The height of the client area.
     std::int32_t ClientHeight() const override;
+    // Sets the width of the client area, keeping the frame.
     void SetClientWidth(std::int32_t Value);
+    // Sets the height of the client area, keeping the frame.
     void SetClientHeight(std::int32_t Value);
 
     // While its stored form is read, a form whose owner already holds a component of the
@@ -132,6 +169,7 @@ public:
     void SetName(const std::string& NewName) override;
 
     TForm* ParentForm() const override { return const_cast<TForm*>(this); }
+    // The control that has the keyboard focus, or null.
     TWinControl* ActiveControl() const { return activeControl_; }
     // Null, or a control of this form that can take the focus.
     void SetActiveControl(TWinControl* Control);
@@ -139,6 +177,7 @@ public:
     // --- The window ------------------------------------------------------------------------
     // Creates the window when there is none; 0 when the system cannot make one.
     HWND Handle();
+    // Whether the window exists.
     bool HandleAllocated() const { return handle_ != 0; }
     // Draws into the window's backing store; clip regions select into it as on any canvas.
     TCanvas& Canvas();
@@ -149,6 +188,8 @@ public:
     // they cover as many pixels as it.
     class TUpdateBatch {
     public:
+        // Starts a batch on Form: what is drawn outside painting waits for the outermost batch's
+        // end.
         explicit TUpdateBatch(TForm& Form) : form_(Form) { ++form_.batchDepth_; }
         ~TUpdateBatch();
         TUpdateBatch(const TUpdateBatch&) = delete;
@@ -157,21 +198,34 @@ public:
     private:
         TForm& form_;
     };
+    // Showing makes the window (Handle) and shows it; hiding hides it.
     void SetVisible(bool Value) override;
+    // A disabled form takes no input.
     void SetEnabled(bool Value) override;
     // Asks OnCloseQuery; when it allows, OnClose (caHide by default) decides: closing the
     // application's main form terminates the application, caHide hides, caFree releases,
     // caNone does nothing.
     void Close();
+    // Asks OnCloseQuery whether the form may close; true without a handler.
     bool CloseQuery();
     void Invalidate() override;
     // Marks an area of the client (client coordinates) as needing paint.
     void InvalidateArea(const TRect& Area);
+    // Paints again, clipped to Area (client coordinates), every visible control that lies in
+    // front of Control on Control's parent (later in its list) and meets Area, with what it
+    // holds: whoever draws under such controls outside painting (a sprite stage) keeps them
+    // on top. The canvas's clip region is Area afterwards.
+    void PaintControlsAbove(const TControl& Control, const TRect& Area);
 
+    // After the stored form is read, when the form is made.
     TNotifyEvent OnCreate;
+    // Each time the form is shown.
     TNotifyEvent OnShow;
+    // When the form is freed, while it still exists whole.
     TNotifyEvent OnDestroy;
+    // Asked by Close whether the form may close.
     TCloseQueryEvent OnCloseQuery;
+    // Decides what Close does with the form (caHide by default; caFree frees it).
     TCloseEvent OnClose;
 
 protected:
@@ -208,7 +262,8 @@ private:
 
     // The usual handling, by message (FormMessages.cpp, FormInput.cpp).
     void PaintWindow();
-    void PaintControls(TWinControl& Holder, const TRect& Area);
+    // The children of Holder from index First on.
+    void PaintControls(TWinControl& Holder, const TRect& Area, int First = 0);
     void KeyDownMessage(TMessage& Message);
     void KeyPressMessage(TMessage& Message);
     void KeyUpMessage(TMessage& Message);

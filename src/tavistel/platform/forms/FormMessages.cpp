@@ -143,9 +143,19 @@ void TForm::PaintWindow() {
     system.EndPaint(window, paint);
 }
 
-void TForm::PaintControls(TWinControl& Holder, const TRect& Area) {
+void TForm::PaintControlsAbove(const TControl& Control, const TRect& Area) {
+    TWinControl* parent = Control.Parent();
+    if (!parent || Control.ParentForm() != this) return;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (parent->Controls(i) == &Control) {
+            PaintControls(*parent, Area, i + 1);
+            return;
+        }
+}
+
+void TForm::PaintControls(TWinControl& Holder, const TRect& Area, int First) {
     TCanvas& canvas = Canvas();
-    for (int i = 0; i < Holder.ControlCount(); ++i) {
+    for (int i = First; i < Holder.ControlCount(); ++i) {
         TControl* control = Holder.Controls(i);
         if (!control->Visible()) continue;
         TRect part;

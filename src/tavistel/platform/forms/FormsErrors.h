@@ -17,6 +17,7 @@ public:
 // A form class whose stored form is not registered.
 class EResNotFound : public Exception {
 public:
+    // "Resource <Name> not found".
     explicit EResNotFound(std::string_view Name)
         : Exception("Resource " + std::string(Name) + " not found") {}
 };

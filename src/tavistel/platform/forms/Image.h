@@ -14,14 +14,18 @@ namespace tav {
 
 class TImage : public TGraphicControl {
 public:
+    // An empty image of 105 x 105 pixels owned by AOwner.
     explicit TImage(TComponent* AOwner);
     ~TImage() override;
 
     std::string_view ClassName() const override { return "TImage"; }
     const TPropList& PublishedProperties() const override;
 
+    // The picture that the image shows; changing it repaints the image.
     TPicture& Picture() { return *picture_; }
+    // The picture that the image shows.
     const TPicture& Picture() const { return *picture_; }
+    // Shows a copy of Value.
     void SetPicture(const TPicture* Value) { picture_->Assign(Value); }
 
     // The canvas of the picture's bitmap. An empty picture first gets a bitmap of the
@@ -32,8 +36,10 @@ public:
     // Takes the picture's size (as shown) whenever the picture changes to a non-empty one.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool Value);
+    // Whether the picture shows centred in the image rather than at its top-left corner.
     bool Center() const { return center_; }
     void SetCenter(bool Value);
+    // Whether the picture is stretched over the whole image.
     bool Stretch() const { return stretch_; }
     void SetStretch(bool Value);
 
@@ -43,6 +49,7 @@ public:
     TRect DestRect() const;
 
 protected:
+    // The picture changed: resizes an AutoSize image and repaints.
     virtual void PictureChanged();
 
 private:

@@ -12,30 +12,38 @@ namespace tav {
 
 class Backend;
 
+// A cursor of the application: crDefault, crNone or crArrow.
 using TCursor = std::int16_t;
 inline constexpr TCursor crDefault = 0; // each window's own cursor
 inline constexpr TCursor crNone = -1;   // no cursor over the program's windows
+// The standard arrow.
 inline constexpr TCursor crArrow = -2;
 
 // One monitor, in screen coordinates.
 struct TMonitor {
+    // The monitor's rectangle.
     TRect BoundsRect;
+    // Whether it is the primary monitor.
     bool Primary = false;
+    // Its density.
     std::int32_t PixelsPerInch = 96;
 };
 
 class TScreen : public TObject {
 public:
+    // The screen of System; the application makes it.
     explicit TScreen(Backend& System) : system_(System) {}
 
     std::string_view ClassName() const override { return "TScreen"; }
 
     // The size of the screen at (0, 0) of screen coordinates (on Windows the primary monitor).
     std::int32_t Width() const;
+    // The height of that screen.
     std::int32_t Height() const;
 
     // As the system reports them now: never empty, exactly one of them the primary.
     std::vector<TMonitor> Monitors() const;
+    // The primary monitor.
     TMonitor PrimaryMonitor() const;
     // The monitor that holds the largest part of `R` (screen coordinates); the primary when
     // `R` lies on none.

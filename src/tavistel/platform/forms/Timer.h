@@ -14,17 +14,21 @@ namespace tav {
 
 class TTimer : public TComponent {
 public:
+    // An enabled timer of 1000 ms owned by AOwner; it ticks once it has a handler.
     explicit TTimer(TComponent* AOwner) : TComponent(AOwner) {}
     ~TTimer() override;
 
     std::string_view ClassName() const override { return "TTimer"; }
     const TPropList& PublishedProperties() const override;
 
+    // Whether the timer ticks; true by default.
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool Value);
+    // The milliseconds between ticks; 1000 by default, 0 for none.
     std::uint32_t Interval() const { return interval_; }
     // A new interval starts the count again.
     void SetInterval(std::uint32_t Value);
+    // The handler of every tick.
     const TNotifyEvent& OnTimer() const { return onTimer_; }
     void SetOnTimer(TNotifyEvent Value);
 

@@ -4,6 +4,7 @@
 #include "tavistel/platform/graphics/BmpFile.h"
 #include "tavistel/platform/graphics/Canvas.h"
 #include "tavistel/platform/graphics/Palettes.h"
+#include "tavistel/platform/graphics/PngFile.h"
 #include "tavistel/platform/graphics/RowStride.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ void TBitmap::Resize(int NewWidth, int NewHeight, bool ForDrawing) {
     if (NewWidth == Width() && NewHeight == Height() && laidOut) return;
     image_ = std::make_shared<TBitmapImage>(image_->Resized(NewWidth, NewHeight, ForDrawing));
     format_.Indices.reset();
+    format_.Alpha.reset();
     Changed();
 }
 
@@ -57,6 +59,7 @@ void TBitmap::SetMonochrome(bool Value) {
     format_.PixelFormat = Value ? pf1bit : pf32bit;
     format_.Palette.clear();
     format_.Indices.reset();
+    format_.Alpha.reset();
     Changed();
 }
 
@@ -73,6 +76,7 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
     if (Monochrome()) image_ = std::make_shared<TBitmapImage>(image_->Converted(false));
     format_.PixelFormat = Value;
     format_.Indices.reset();
+    format_.Alpha.reset();
     if (!HasPalette(Value))
         format_.Palette.clear();
     else if (format_.Palette.empty() || format_.Palette.size() > (1u << BitsPerPixel(Value)))
@@ -117,11 +121,12 @@ TCanvas& TBitmap::Canvas() {
 
 TBitmapImage& TBitmap::Unshared() {
     format_.IndicesExact = false;
+    format_.Alpha.reset();
     if (image_.use_count() > 1) image_ = std::make_shared<TBitmapImage>(*image_);
     return *image_;
 }
 
-void TBitmap::ReadFile(TStream& Stream, std::int64_t Length) {
+void TBitmap::ReadFile(TStream& Stream, std::int64_t Length, bool AnyPicture) {
     if (Length == 0) {
         Assign(nullptr);
         return;
@@ -134,7 +139,20 @@ void TBitmap::ReadFile(TStream& Stream, std::int64_t Length) {
         Stream.ReadBuffer(copy.data(), Length);
         file = copy.data();
     }
-    TBmpContent content = ReadBmp(file, static_cast<std::size_t>(Length));
+    const auto size = static_cast<std::size_t>(Length);
+    if (AnyPicture && IsPng(file, size)) {
+        TPngContent png = ReadPng(file, size);
+        image_ = std::move(png.Image);
+        format_ = TStoredFormat{};
+        format_.PixelFormat = pf24bit;
+        format_.Alpha = std::move(png.Alpha);
+        Changed();
+        return;
+    }
+    // Too short to tell, a file is the BMP reader's to refuse.
+    if (AnyPicture && Length >= 2 && (file[0] != 'B' || file[1] != 'M'))
+        throw EInvalidGraphic("neither a BMP nor a PNG picture");
+    TBmpContent content = ReadBmp(file, size);
     image_ = std::move(content.Image);
     format_ = std::move(content.Format);
     Changed();
@@ -143,7 +161,7 @@ void TBitmap::ReadFile(TStream& Stream, std::int64_t Length) {
 void TBitmap::ReadData(TStream& Stream) {
     auto length = Stream.ReadLE<std::uint32_t>();
     if (length > Stream.Remaining()) throw EReadError();
-    ReadFile(Stream, length);
+    ReadFile(Stream, length, false);
 }
 
 void TBitmap::WriteData(TStream& Stream) const {
@@ -154,7 +172,7 @@ void TBitmap::WriteData(TStream& Stream) const {
 }
 
 void TBitmap::LoadFromStream(TStream& Stream) {
-    ReadFile(Stream, Stream.Remaining());
+    ReadFile(Stream, Stream.Remaining(), true);
 }
 
 void TBitmap::SaveToStream(TStream& Stream) const {

@@ -33,13 +33,17 @@ public:
     // anything else fails with "Cannot assign a ... to a ...".
     void Assign(const TPersistent* Source) override;
 
+    // The width in pixels.
     int Width() const override { return image_->Width; }
+    // The height in pixels.
     int Height() const override { return image_->Height; }
+    // Whether the bitmap has no pixels.
     bool Empty() const override { return Width() == 0 || Height() == 0; }
     // Resizing keeps the top-left pixels. New pixels are black in a colour bitmap and white in
     // a monochrome one; a negative size counts as 0.
     void SetWidth(int Value) override { SetSize(Value, Height()); }
     void SetHeight(int Value) override { SetSize(Width(), Value); }
+    // Resizes to NewWidth x NewHeight as SetWidth and SetHeight do.
     void SetSize(int NewWidth, int NewHeight);
     // The same for a colour bitmap that many small pictures are drawn onto, such as a form's
     // store: its rows lie DrawingStride(Width) words apart (RowStride.h).
@@ -61,6 +65,7 @@ public:
     // palette format cuts it to the depth's size.
     const std::vector<std::uint32_t>& Palette() const { return format_.Palette; }
     void SetPalette(std::vector<std::uint32_t> Entries);
+    // A palette handle for canvases, never looked inside.
     HPALETTE PaletteHandle() const;
     // The palette index of every pixel, row after row, while the pixels are exactly as they were
     // read from a file in a palette format; null once anything may have changed one.
@@ -68,6 +73,16 @@ public:
         return format_.IndicesExact ? format_.Indices.get() : nullptr;
     }
 
+    // Whether the picture carries an alpha channel: one read from a PNG with an alpha channel or
+    // a transparency chunk, until anything changes one of its pixels or its size or format.
+    bool HasAlpha() const { return format_.Alpha != nullptr; }
+    // The alpha of pixel (X, Y) inside the picture, 0 transparent to 255 opaque; 255 in a
+    // picture without alpha.
+    std::uint8_t Alpha(int X, int Y) const {
+        return format_.Alpha ? (*format_.Alpha)[static_cast<std::size_t>(Y) * Width() + X] : 255;
+    }
+
+    // The canvas that draws on the bitmap.
     TCanvas& Canvas();
 
     // Direct pixel access for drawing code and backends. Rows run top to bottom. Colour rows
@@ -75,13 +90,20 @@ public:
     // bit x % 64 of word x / 64. The mutable forms first give this bitmap its own copy of
     // shared pixels; whoever writes through them calls Changed() afterwards.
     const std::uint32_t* PixelRow(int Y) const { return &image_->Pixels[image_->Offset(0, Y)]; }
+    // Colour row Y to write, this bitmap's own copy first.
     std::uint32_t* MutablePixelRow(int Y) { return &Unshared().Pixels[image_->Offset(0, Y)]; }
+    // The number of 32-bit words from one colour row to the next.
     std::ptrdiff_t PixelStride() const { return image_->Stride; }
+    // Monochrome row Y as 64-bit words.
     const std::uint64_t* BitRow(int Y) const { return &image_->Bits[WordOffset(Y)]; }
+    // Monochrome row Y to write, this bitmap's own copy first.
     std::uint64_t* MutableBitRow(int Y) { return &Unshared().Bits[WordOffset(Y)]; }
+    // The number of 64-bit words from one monochrome row to the next.
     std::ptrdiff_t BitStride() const { return image_->BitStride; }
 
+    // The pixels themselves, shared with bitmaps assigned from this one.
     const TBitmapImage& Image() const { return *image_; }
+    // The pixels, this bitmap's own copy first.
     TBitmapImage& MutableImage() { return Unshared(); }
 
     // Makes the bitmap a colour picture of Width x Height drawn on Pixels (Height rows of Stride
@@ -89,6 +111,7 @@ public:
     // pixels of its own again: after OwnPixels, a change of size or format, or reading a
     // picture. Assigning from it copies the pixels.
     void Borrow(std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride);
+    // Whether the pixels are borrowed (Borrow).
     bool Borrowed() const { return image_->Pixels.Lent(); }
     // The bitmap keeps a copy of the pixels it borrowed.
     void OwnPixels();
@@ -96,8 +119,11 @@ public:
     // "Data" of a form: a 4-byte little-endian length, then the BMP file (length 0: empty).
     void ReadData(TStream& Stream) override;
     void WriteData(TStream& Stream) const override;
-    // The bare BMP file; an empty bitmap writes nothing, and no bytes read as an empty bitmap.
+    // A BMP or a PNG file, told apart by their first bytes; anything else fails with
+    // EInvalidGraphic "neither a BMP nor a PNG picture". A PNG's pixels take the format
+    // pf24bit, in which the bitmap is saved. No bytes read as an empty bitmap.
     void LoadFromStream(TStream& Stream) override;
+    // Writes the bitmap as a BMP file in its stored format.
     void SaveToStream(TStream& Stream) const override;
 
 private:
@@ -106,8 +132,9 @@ private:
     std::size_t WordOffset(int Y) const {
         return static_cast<std::size_t>(Y) * static_cast<std::size_t>(image_->BitStride);
     }
-    // Length bytes of Stream (at most what remains) as a BMP file; none empties the bitmap.
-    void ReadFile(TStream& Stream, std::int64_t Length);
+    // Length bytes of Stream (at most what remains) as a BMP file, or a PNG one too when
+    // AnyPicture; none empties the bitmap.
+    void ReadFile(TStream& Stream, std::int64_t Length, bool AnyPicture);
 
     std::shared_ptr<TBitmapImage> image_;
     TStoredFormat format_;

@@ -198,6 +198,9 @@ struct TStoredFormat {
     // Every pixel is still Palette[Indices[i]], as just read from a file: readers may then
     // classify pixels by the smaller indices. Cleared as soon as anyone may change a pixel.
     bool IndicesExact = false;
+    // The alpha of every pixel, row after row (0 transparent, 255 opaque), as a PNG with
+    // transparency gave it; kept only while every pixel is as read. Never written to a BMP.
+    std::shared_ptr<const std::vector<std::uint8_t>> Alpha;
     std::int32_t XPelsPerMeter = 0;
     std::int32_t YPelsPerMeter = 0;
     bool ColorsUsedGiven = false;

@@ -14,18 +14,23 @@
 
 namespace tav {
 
+// What FillRect and patterned copies fill with.
 struct TBrush {
+    // The fill colour; white by default.
     TColor Color = clWhite;
 };
 
 class TCanvas {
 public:
+    // A canvas that draws on Target, which must outlive it.
     explicit TCanvas(TBitmap& Target) : target_(Target) {}
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
+    // The bitmap that the canvas draws on.
     TBitmap& Target() const { return target_; }
 
+    // The raster operation of block copies (CopyRect, Draw); SRCCOPY by default.
     TCopyMode CopyMode() const { return copyMode_; }
     void SetCopyMode(TCopyMode Value) { copyMode_ = Value; }
 
@@ -37,6 +42,7 @@ public:
     // text colour. The setters return the previous colour.
     TColor BackgroundColor() const { return backgroundColor_; }
     TColor SetBackgroundColor(TColor Value);
+    // The text colour of monochrome-to-colour copies; black by default.
     TColor TextColor() const { return textColor_; }
     TColor SetTextColor(TColor Value);
 
@@ -44,18 +50,23 @@ public:
     // the whole surface. ClipRect is the bounding rectangle of what can be drawn: the region
     // within the surface, or the whole surface without a region.
     void SelectClipRect(const TRect& Region) { clip_ = Region; }
+    // Removes the clip region.
     void SelectNoClip() { clip_.reset(); }
+    // Whether a clip region is selected.
     bool HasClipRegion() const { return clip_.has_value(); }
+    // What can be drawn: the clip region within the surface, or the whole surface.
     TRect ClipRect() const;
 
     // Palette selection, remembered and handed back only: drawing is true-colour.
     HPALETTE SelectPalette(HPALETTE Palette, bool ForceBackground);
 
+    // Fills Area with the brush's colour.
     void FillRect(const TRect& Area);
     // A stretch copy of Source's SourceArea onto Dest with CopyMode; swapped edges mirror.
     void CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceArea);
     // The whole of Picture with CopyMode at (X, Y), or stretched onto Dest.
     void Draw(int X, int Y, TBitmap& Picture);
+    // Picture stretched onto Dest with CopyMode.
     void StretchDraw(const TRect& Dest, TBitmap& Picture);
     // The whole of Picture stretched onto Dest smoothly, each pixel blended from the four
     // source pixels nearest to the point its centre maps to: for enlargements by factors that
@@ -90,6 +101,7 @@ private:
 // destination may be the same canvas, overlapping.
 void BitBlt(TCanvas& Dest, int X, int Y, int Width, int Height, const TCanvas* Source, int XSrc,
             int YSrc, TCopyMode Rop);
+// The same, stretching Source's WidthSrc x HeightSrc at (XSrc, YSrc) onto Width x Height at (X, Y).
 void StretchBlt(TCanvas& Dest, int X, int Y, int Width, int Height, const TCanvas* Source, int XSrc,
                 int YSrc, int WidthSrc, int HeightSrc, TCopyMode Rop);
 

@@ -7,8 +7,11 @@
 
 namespace tav {
 
+// A colour as the API carries it: 0x00BBGGRR, or a system colour (0x80000000 plus its index),
+// clNone or clDefault.
 using TColor = std::uint32_t;
 
+// The sixteen standard colours.
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;
 inline constexpr TColor clGreen = 0x008000;
@@ -25,7 +28,9 @@ inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
+// No colour: what a pixel outside a canvas reads.
 inline constexpr TColor clNone = 0x1FFFFFFF;
+// The control's default colour.
 inline constexpr TColor clDefault = 0x20000000;
 
 // System colours: 0x80000000 plus the index of the system's colour setting.

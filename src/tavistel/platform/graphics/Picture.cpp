@@ -75,6 +75,12 @@ TBitmap& TPicture::Bitmap() {
     return static_cast<TBitmap&>(*graphic_);
 }
 
+void TPicture::LoadFromFile(const std::string& FileName) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromFile(FileName);
+    Take(std::move(bitmap));
+}
+
 void TPicture::ReadData(TStream& Stream) {
     std::string className = TFormInput(Stream).ReadShortString();
     std::unique_ptr<TGraphic> graphic;

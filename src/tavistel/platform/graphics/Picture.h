@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tav {
 
 // Makes an empty graphic of one class; pictures hold and read the classes registered with
 // RegisterGraphicClass, and TBitmap.
 using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
+// Makes graphics of ClassName readable by pictures.
 void RegisterGraphicClass(std::string_view ClassName, TGraphicFactory Factory);
 
 class TPicture : public TPersistent {
@@ -37,8 +39,13 @@ public:
     void SetGraphic(const TGraphic* Value);
     // The graphic as a bitmap; a picture that holds no bitmap gets a new, empty one first.
     TBitmap& Bitmap();
+    // Holds a bitmap read from a BMP or a PNG file (TBitmap::LoadFromFile); a file that cannot
+    // be read leaves the picture as it was.
+    void LoadFromFile(const std::string& FileName);
 
+    // The graphic's width; 0 for an empty picture.
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
+    // The graphic's height; 0 for an empty picture.
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
     // Called after every change of the picture, its graphic's changes included.

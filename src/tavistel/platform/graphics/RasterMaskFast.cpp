@@ -222,19 +222,20 @@ struct TSse2 {
     TAVISTEL_LEVEL("sse2")
     static void CopyOpaque(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
                            std::uint64_t Opaque) {
+        // Eight pixels a test of the bits, as the wider levels take them: a test for every
+        // four costs more in mispredicted branches than blending the four saves.
         int i = 0;
-        for (; i + 4 <= Count; i += 4) {
-            const std::uint64_t four = (Opaque >> i) & 15;
-            if (four == 0) continue;
-            auto* d = reinterpret_cast<__m128i*>(Dest + i);
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i));
-            if (four == 15) {
-                _mm_storeu_si128(d, s);
-                continue;
+        for (; i + 8 <= Count; i += 8) {
+            const std::uint64_t eight = (Opaque >> i) & 0xFF;
+            if (eight == 0) continue;
+            for (int half = 0; half < 8; half += 4) {
+                auto* d = reinterpret_cast<__m128i*>(Dest + i + half);
+                const __m128i s =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i + half));
+                const __m128i take = Lanes(eight >> half);
+                _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(take, s),
+                                                 _mm_andnot_si128(take, _mm_loadu_si128(d))));
             }
-            const __m128i take = Lanes(four);
-            _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(take, s),
-                                             _mm_andnot_si128(take, _mm_loadu_si128(d))));
         }
         TPortable::CopyOpaque(Dest + i, Source + i, Count - i,
                               Down(Opaque, i) & LowBits(Count - i));

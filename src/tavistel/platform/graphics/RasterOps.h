@@ -7,6 +7,7 @@
 
 namespace tav {
 
+// A raster operation: its Windows code (SRCCOPY, SRCPAINT, ...).
 using TCopyMode = std::uint32_t;
 
 inline constexpr TCopyMode SRCCOPY = 0x00CC0020;   // source
@@ -18,6 +19,7 @@ inline constexpr TCopyMode BLACKNESS = 0x00000042; // all 0
 inline constexpr TCopyMode WHITENESS = 0x00FF0062; // all 1
 inline constexpr TCopyMode PATCOPY = 0x00F00021;   // the brush
 
+// The operation's truth table, the code's third byte.
 inline unsigned RopTable(TCopyMode Rop) {
     return (Rop >> 16) & 0xFF;
 }
@@ -40,6 +42,7 @@ inline bool RopUsesSource(TCopyMode Rop) {
     unsigned t = RopTable(Rop);
     return ((t >> 2) ^ t) & 0x33;
 }
+// Whether the result depends on the pattern (the brush).
 inline bool RopUsesPattern(TCopyMode Rop) {
     unsigned t = RopTable(Rop);
     return ((t >> 4) ^ t) & 0x0F;

@@ -8,17 +8,25 @@
 
 namespace tav {
 
+// A rectangle: Left, Top, Right and Bottom, right and bottom exclusive.
 struct TRect {
+    // The left edge.
     std::int32_t Left = 0;
+    // The top edge.
     std::int32_t Top = 0;
+    // The right edge, exclusive.
     std::int32_t Right = 0;
+    // The bottom edge, exclusive.
     std::int32_t Bottom = 0;
 
     // Saturated: a rectangle from -2^31 to 2^31 - 1 (another program's window can claim one)
     // is 2^31 - 1 wide.
     std::int32_t Width() const { return Span(Left, Right); }
+    // Bottom - Top, saturated.
     std::int32_t Height() const { return Span(Top, Bottom); }
+    // Whether the rectangle holds no pixel.
     bool Empty() const { return Right <= Left || Bottom <= Top; }
+    // Whether the pixel (X, Y) lies inside.
     bool Contains(std::int32_t X, std::int32_t Y) const {
         return X >= Left && X < Right && Y >= Top && Y < Bottom;
     }
@@ -35,6 +43,7 @@ struct TRect {
         return {std::min(Left, Other.Left), std::min(Top, Other.Top), std::max(Right, Other.Right),
                 std::max(Bottom, Other.Bottom)};
     }
+    // The rectangle moved by Dx and Dy.
     TRect Offset(std::int32_t Dx, std::int32_t Dy) const {
         return {Left + Dx, Top + Dy, Right + Dx, Bottom + Dy};
     }
@@ -48,12 +57,14 @@ private:
     }
 };
 
+// The rectangle (Left, Top, Right, Bottom).
 inline TRect Rect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
     return TRect{Left, Top, Right, Bottom};
 }
 
 // The platform's procedural forms of the same, inline because drawing asks them for every copy.
 
+// Whether R holds no pixel.
 inline bool IsRectEmpty(const TRect& R) {
     return R.Empty();
 }

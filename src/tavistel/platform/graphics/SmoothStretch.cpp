@@ -1,6 +1,7 @@
 // Smooth stretching: each destination pixel blended from the four source pixels around the
-// point that its centre maps to, in whole-number arithmetic so that every platform gives the
-// same pixels, and any part of the destination comes out as it does in the whole.
+// point that its centre maps to (between the two rows, then between the two columns), in
+// whole-number arithmetic so that every platform gives the same pixels, and any part of the
+// destination comes out as it does in the whole.
 #include "tavistel/platform/graphics/Canvas.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace {
 // Fractions of a source pixel in the blend.
 constexpr int kWeightBits = 8;
 constexpr std::int64_t kWeightOne = std::int64_t{1} << kWeightBits;
+constexpr std::uint32_t kOne = 1u << kWeightBits;
 
 // Where destination pixel D (from the stretch's own first pixel) reads: the source pixel to its
 // left or top, and the weight of the next one, in 1/256. The centres line up:
@@ -37,21 +39,15 @@ TTap TapFor(std::int64_t d, std::int64_t destSize, std::int64_t sourceSize) {
             static_cast<int>(at & (kWeightOne - 1))};
 }
 
-std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, int wx,
-                    int wy) {
-    std::uint32_t result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const auto channel = [shift](std::uint32_t pixel) {
-            return static_cast<std::int64_t>((pixel >> shift) & 0xFF);
-        };
-        const std::int64_t top = channel(a) * (kWeightOne - wx) + channel(b) * wx;
-        const std::int64_t bottom = channel(c) * (kWeightOne - wx) + channel(d) * wx;
-        const std::int64_t value =
-            (top * (kWeightOne - wy) + bottom * wy + (kWeightOne * kWeightOne) / 2) >>
-            (2 * kWeightBits);
-        result |= static_cast<std::uint32_t>(value) << shift;
-    }
-    return result;
+// A + (B - A) * Weight / 256 for each channel, rounded: red and blue side by side in one word,
+// green in another, each channel with room for its 16-bit product.
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int weight) {
+    const auto w = static_cast<std::uint32_t>(weight);
+    const std::uint32_t redBlue =
+        ((a & 0xFF00FF) * (kOne - w) + (b & 0xFF00FF) * w + 0x800080) >> kWeightBits;
+    const std::uint32_t green =
+        ((a & 0x00FF00) * (kOne - w) + (b & 0x00FF00) * w + 0x008000) >> kWeightBits;
+    return (redBlue & 0xFF00FF) | (green & 0x00FF00);
 }
 
 } // namespace
@@ -70,16 +66,21 @@ void TCanvas::SmoothStretchDraw(const TRect& Dest, TBitmap& Picture) {
     columns.reserve(static_cast<std::size_t>(area.Width()));
     for (int x = area.Left; x < area.Right; ++x)
         columns.push_back(TapFor(x - Dest.Left, Dest.Width(), Picture.Width()));
+    // Each row blends its two source rows first, over the source columns that it reads.
+    const int firstColumn = columns.front().First;
+    std::vector<std::uint32_t> blended(
+        static_cast<std::size_t>(columns.back().Second - firstColumn + 1));
     for (int y = area.Top; y < area.Bottom; ++y) {
         const TTap row = TapFor(y - Dest.Top, Dest.Height(), Picture.Height());
-        const std::uint32_t* upper = Picture.PixelRow(row.First);
-        const std::uint32_t* lower = Picture.PixelRow(row.Second);
-        std::uint32_t* out = target_.MutablePixelRow(y);
-        for (int x = area.Left; x < area.Right; ++x) {
-            const TTap& column = columns[static_cast<std::size_t>(x - area.Left)];
-            out[x] = Blend(upper[column.First], upper[column.Second], lower[column.First],
-                           lower[column.Second], column.Weight, row.Weight);
-        }
+        const std::uint32_t* upper = Picture.PixelRow(row.First) + firstColumn;
+        const std::uint32_t* lower = Picture.PixelRow(row.Second) + firstColumn;
+        for (std::size_t i = 0; i < blended.size(); ++i)
+            blended[i] = Mix(upper[i], lower[i], row.Weight);
+        std::uint32_t* out = target_.MutablePixelRow(y) + area.Left;
+        for (const TTap& column : columns)
+            *out++ =
+                Mix(blended[static_cast<std::size_t>(column.First - firstColumn)],
+                    blended[static_cast<std::size_t>(column.Second - firstColumn)], column.Weight);
     }
     Changed(area);
 }

@@ -81,6 +81,7 @@ public:
     // Sends synchronously and returns the answer: our windows' procedure is called at once;
     // another program's window answers as that program does (0 when it does not exist).
     virtual LRESULT SendMsg(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // Asks the message loop to end with exitCode (see Quit above).
     virtual void PostQuit(int exitCode) = 0;
     // Waits until a message can be handed out or `timeoutMs` has passed (nullopt: no
     // time-out); true when a message is ready.
@@ -96,6 +97,7 @@ public:
     virtual HWND CreateWnd(const WindowParams& params) = 0;
     // Sends WM_DESTROY, stops the window's timers and removes it with its children.
     virtual bool DestroyWindow(HWND window) = 0;
+    // Whether the window exists (ours or another program's).
     virtual bool IsWindow(HWND window) = 0;
     // SW_HIDE hides; any other command shows. A shown window gets its whole client area
     // invalidated. Returns whether it was visible before.
@@ -123,12 +125,15 @@ public:
     // Shows `rects` of the backing store (client coordinates) on the screen in one update, with
     // one round trip to the window system at most.
     virtual void Present(HWND window, std::span<const TRect> rects) = 0;
+    // The same for one rectangle.
     void Present(HWND window, const TRect& rect) { Present(window, std::span(&rect, 1)); }
     // Moves and resizes; a child's bounds are relative to its parent's client area.
     virtual bool SetWindowBounds(HWND window, const TRect& bounds) = 0;
     // Puts the window above all windows that are not top-most, or takes it out of that layer.
     virtual bool SetTopMost(HWND window, bool topMost) = 0;
+    // The window's caption.
     virtual bool SetWindowCaption(HWND window, std::string_view caption) = 0;
+    // The window's caption; empty for a window that does not exist.
     virtual std::string GetWindowCaption(HWND window) = 0;
     // Screen coordinates of the outer rectangle.
     virtual std::optional<TRect> GetWindowRect(HWND window) = 0;
@@ -137,13 +142,16 @@ public:
     // A top-level window by class and caption, compared without regard to case; an empty
     // class matches any class. 0 when there is none.
     virtual HWND FindTopLevelWindow(std::string_view className, std::string_view caption) = 0;
+    // The window that takes the keyboard now, ours or another program's; 0 for none.
     virtual HWND GetForegroundWindow() = 0;
     // The window that is the screen's background (X's root window), for a program to adopt and
     // draw on; 0 where the system has none that a program may draw into.
     virtual HWND GetDesktopWindow() { return 0; }
+    // Makes the window the foreground window; false when it cannot.
     virtual bool SetForegroundWindow(HWND window) = 0;
     // Returns whether the window was disabled before, as the system does.
     virtual bool EnableWindow(HWND window, bool enable) = 0;
+    // Whether the window takes input.
     virtual bool IsWindowEnabled(HWND window) = 0;
 
     // --- Timers and time ------------------------------------------------------------------
@@ -151,7 +159,9 @@ public:
     // Returns the timer's id (for window 0 a new one), 0 on failure. Periods below
     // USER_TIMER_MINIMUM are raised to it.
     virtual UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT periodMs, TimerProc callback) = 0;
+    // Stops the timer; false when there was none.
     virtual bool KillTimer(HWND window, UINT_PTR id) = 0;
+    // The millisecond counter (see Time above).
     virtual DWORD GetTickCount() = 0;
     // Milliseconds since local midnight; what the random generator is seeded from.
     virtual std::uint32_t TimeOfDayMs() = 0;
@@ -222,6 +232,7 @@ public:
     virtual HMODULE LoadSystemLibrary(std::string_view /*path*/) { return 0; }
     // An empty entry point when the library has none of that name.
     virtual EntryPoint FindEntryPoint(HMODULE /*library*/, std::string_view /*name*/) { return {}; }
+    // Lets go of a library that LoadSystemLibrary loaded.
     virtual void FreeSystemLibrary(HMODULE /*library*/) {}
     // A key under the current user's root, never created; nullopt when it cannot be opened
     // with that access.
@@ -233,16 +244,20 @@ public:
                                                             std::string_view /*name*/) {
         return std::nullopt;
     }
+    // nullopt when the value is missing or is no text.
     virtual std::optional<std::string> ReadRegistryString(HKEY /*key*/, std::string_view /*name*/) {
         return std::nullopt;
     }
+    // Closes a key that OpenUserKey opened.
     virtual void CloseKey(HKEY /*key*/) {}
-    // The program's own icon: on Windows the first icon of the program file. Empty: none.
+    // The program's own icon, its largest image: on Windows that of the first icon of the program
+    // file. Empty: none.
     virtual IconImage ProgramIcon() { return {}; }
     // Draws the program's icon stretched over `where` (client coordinates) of one of our
     // windows' backing store, as the system draws icons (IconDrawing.h); false when the system
     // has no icon for the program. By default ProgramIcon drawn with DrawIconImage.
     virtual bool DrawProgramIcon(HWND window, const TRect& where);
+    // The command line that the program was started with.
     virtual RawCommandLine CommandLine() = 0;
 };
 

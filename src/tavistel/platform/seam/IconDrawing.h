@@ -8,8 +8,11 @@
 
 namespace tav {
 
-// Draws `icon` stretched over `where` of `target` (the nearest icon pixel for each target
-// pixel), clipped to the target. An empty icon or area draws nothing.
+// Draws `icon` stretched over `where` of `target`, clipped to the target: each target pixel takes
+// the nearest icon pixel, except where an icon with alpha is drawn smaller than it is: then each
+// takes the average of the icon pixels under it, weighted by their alpha and the share of it
+// that they cover, so that a large image drawn small stays crisp instead of breaking up. An
+// empty icon or area draws nothing.
 void DrawIconImage(const IconImage& icon, const PixelView& target, const TRect& where);
 
 } // namespace tav

@@ -127,6 +127,7 @@ inline constexpr LPARAM MakePointParam(std::int32_t x, std::int32_t y) {
     return static_cast<LPARAM>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) |
                                static_cast<std::uint32_t>(x & 0xFFFF));
 }
+// The point packed into a mouse message's lParam (client coordinates).
 inline constexpr PixelPoint PointFromParam(LPARAM lParam) {
     return {static_cast<std::int16_t>(lParam & 0xFFFF),
             static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};

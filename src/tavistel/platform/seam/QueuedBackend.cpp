@@ -165,7 +165,8 @@ HWND QueuedBackend::Adopt(const WindowParams& params) {
 HWND QueuedBackend::AddWindow(std::shared_ptr<OwnWindow> window) {
     const WindowParams& params = window->Params;
     window->Params.Bounds = FitToStore(params.Bounds);
-    window->Store = PixelBuffer(params.Bounds.Width(), params.Bounds.Height(), params.Background);
+    window->Store = PixelBuffer(params.Bounds.Width(), params.Bounds.Height(), params.Background,
+                                StoreAllocator());
     window->Handle = NewNativeWindow(*window);
     if (window->Handle == 0) return 0;
     const HWND handle = window->Handle;

@@ -54,6 +54,7 @@ public:
     bool KillTimer(HWND window, UINT_PTR id) override;
 
 protected:
+    // What NativeWindowChanged tells of one of our windows.
     enum class WindowChange { Shown, Hidden, Moved, Restacked };
 
     // --- What a backend supplies -----------------------------------------------------------
@@ -76,29 +77,41 @@ protected:
     virtual void NativeWindowDestroyed(const OwnWindow& window) = 0;
     // A window no longer covers this part of the screen (hidden, moved or destroyed).
     virtual void ScreenAreaUncovered(const TRect& screenRect) = 0;
+    // Where windows' backing stores live: memory that the backend shows pixels from, or (by
+    // default, and wherever the allocator has none) memory of the store's own.
+    virtual PixelAllocator StoreAllocator() { return {}; }
     // Shows `clientRects` (already clipped to the client area, none empty) of the window's
     // backing store as one update.
     virtual void ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) = 0;
+    // Where the mouse is, in screen coordinates.
     virtual PixelPoint CursorPosition() = 0;
 
     // Other programs' windows; by default there are none.
     virtual bool ForeignExists(HWND) { return false; }
+    // Another program's top-level window by class and caption; 0 when there is none.
     virtual HWND FindForeign(std::string_view /*className*/, std::string_view /*caption*/) {
         return 0;
     }
+    // Another program's window's outer rectangle, in screen coordinates.
     virtual std::optional<TRect> ForeignRect(HWND) { return std::nullopt; }
+    // Another program's window's caption.
     virtual std::string ForeignCaption(HWND) { return {}; }
+    // Whether another program's window takes input.
     virtual bool ForeignEnabled(HWND) { return false; }
     // Returns whether it was disabled before.
     virtual bool EnableForeign(HWND, bool /*enable*/) { return false; }
+    // Sends a message to another program's window and returns its answer.
     virtual LRESULT SendForeign(HWND, UINT, WPARAM, LPARAM) { return 0; }
+    // Posts a message to another program's window; false when it does not exist.
     virtual bool PostForeign(HWND, UINT, WPARAM, LPARAM) { return false; }
 
     // --- What the shared half offers a backend -------------------------------------------
 
     // Queues keyboard or mouse input; time and cursor position are filled in.
     void PostInput(TMsg msg);
+    // Our windows.
     const WindowStore& Windows() const { return windows_; }
+    // Puts one of our windows in front of the others.
     void BringToFront(HWND window) { windows_.BringToFront(window); }
     // The owner of an adopted window gave it these bounds (screen coordinates): the store
     // follows, and a new size comes to its procedure as WM_SIZE.
@@ -107,7 +120,9 @@ protected:
     // where it can show (inside every parent of ours); empty while another program's parent
     // window is gone.
     TRect ScreenClientRect(const OwnWindow& window);
+    // The part of the screen where the window shows, clipped to its parents.
     TRect VisibleScreenRect(const OwnWindow& window);
+    // Whether the queue would hand out a message now.
     bool HasMessage();
     // The window itself, or the outermost parent of ours that holds it.
     HWND TopLevelOf(HWND window) const;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,21 +86,39 @@ struct ConstPixelView {
     const std::uint32_t* Row(std::int32_t y) const { return Pixels + std::ptrdiff_t{y} * Stride; }
 };
 
-// Owned pixels of one size; what a backing store or a virtual screen is made of. Its rows lie
+// Memory for Stride x Height pixels that a backend hands out from where it shows pixels (a
+// shared-memory segment), with what keeps it: the memory lives while Keeper does. Null Pixels:
+// none to be had, the buffer takes memory of its own.
+struct PixelMemory {
+    std::uint32_t* Pixels = nullptr;
+    std::shared_ptr<void> Keeper;
+};
+using PixelAllocator = std::function<PixelMemory(std::int32_t stride, std::int32_t height)>;
+
+// Pixels of one size; what a backing store or a virtual screen is made of. Its rows lie
 // DrawingStride(width) pixels apart (RowStride.h), since forms draw sprites straight onto it.
+// The memory is the buffer's own, or comes from an allocator, which a resize asks again. A
+// copy always has memory of its own.
 class PixelBuffer {
 public:
     PixelBuffer() = default;
-    PixelBuffer(std::int32_t width, std::int32_t height, std::uint32_t fill);
+    PixelBuffer(std::int32_t width, std::int32_t height, std::uint32_t fill,
+                PixelAllocator allocate = {});
+    PixelBuffer(const PixelBuffer& other);
+    PixelBuffer& operator=(const PixelBuffer& other);
+    PixelBuffer(PixelBuffer&&) noexcept = default;
+    PixelBuffer& operator=(PixelBuffer&&) noexcept = default;
 
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }
-    PixelView View() { return {pixels_.data(), width_, height_, stride_}; }
-    ConstPixelView View() const { return {pixels_.data(), width_, height_, stride_}; }
+    PixelView View() { return {pixels_, width_, height_, stride_}; }
+    ConstPixelView View() const { return {pixels_, width_, height_, stride_}; }
     std::uint32_t At(std::int32_t x, std::int32_t y) const {
         return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_) +
                        static_cast<std::size_t>(x)];
     }
+    // What keeps allocated memory, or null for memory of the buffer's own.
+    const std::shared_ptr<void>& Keeper() const { return lent_.Keeper; }
 
     // Keeps the top-left pixels that still fit; new pixels get `fill`.
     void Resize(std::int32_t width, std::int32_t height, std::uint32_t fill);
@@ -109,7 +128,10 @@ private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::int32_t stride_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> own_;
+    PixelMemory lent_;
+    PixelAllocator allocate_;
+    std::uint32_t* pixels_ = nullptr; // own_'s or lent_'s
 };
 
 // Copies `source` into `target` with the source's top-left at (x, y), clipped to the target.
