@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
-export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine}" WINEDEBUG=-all
+# Wine reports its own errors only: none in a good run, and a start that fails says why.
+export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine}" WINEDEBUG=err+all
 jobs=$(nproc)
 passed=0
 failed=0
