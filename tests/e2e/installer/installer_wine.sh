@@ -90,6 +90,18 @@ older_saver() {
     cp "$work/older.scr" "$installed_file"
 }
 
+# The older saver running its preview in a pane, as the Screen Saver settings keep it while they
+# are open.
+older_saver_previewing() {
+    older_saver
+    start_pane
+    wine "$installed" /p "$pane" >/dev/null 2>&1 &
+    saver_pid=$!
+    echo "no answer" >"$work/child.txt"
+    wait_until pane_holds "child 152 112 child visible disabled" ||
+        fail "the pane never held the preview: $(cat "$work/child.txt")"
+}
+
 # What an earlier run may have left, and what this one leaves, goes.
 clear_everything() {
     rm -f "$installed_file" "$wow64_file" "$system_dir"/ns*.tmp
@@ -276,13 +288,7 @@ case "$case_name" in
         [ ! -e "$program_folder" ] || fail "the program folder outlived the restart"
         ;;
     upgrade-running)
-        older_saver
-        start_pane
-        wine "$installed" /p "$pane" >/dev/null 2>&1 &
-        saver_pid=$!
-        echo "no answer" >"$work/child.txt"
-        wait_until pane_holds "child 152 112 child visible disabled" ||
-            fail "the pane never held the preview: $(cat "$work/child.txt")"
+        older_saver_previewing
         before=$(spare_files)
         install
         expect_installed
@@ -300,13 +306,7 @@ case "$case_name" in
         ;;
     interactive)
         need_tools xdotool import
-        older_saver
-        start_pane
-        wine "$installed" /p "$pane" >/dev/null 2>&1 &
-        saver_pid=$!
-        echo "no answer" >"$work/child.txt"
-        wait_until pane_holds "child 152 112 child visible disabled" ||
-            fail "the pane never held the preview: $(cat "$work/child.txt")"
+        older_saver_previewing
         install_by_hand
         wait_until on_picture_page || fail "the installer never reached its Finish page"
         setup_windows_are 1 || fail "the installer showed a message while it upgraded"
