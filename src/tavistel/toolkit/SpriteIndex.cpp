@@ -2,6 +2,7 @@
 
 #include "tavistel/platform/classes/Exceptions.h"
 #include "tavistel/toolkit/Sprframe.h"
+#include "tavistel/toolkit/Spriteob.h"
 #include "tavistel/toolkit/Sprsqnce.h"
 
 #include <algorithm>
@@ -19,6 +20,16 @@ bool Meet(const TRect& A, const TRect& B) {
 
 std::uint64_t BitOf(int Slot) {
     return std::uint64_t{1} << (Slot & 63);
+}
+
+// A scan of every sprite waits on memory for each one (after a frame's background copy none is
+// cached); asking for them a few sprites ahead lets the waits overlap, and the drawing that
+// follows finds them too. The lines asked for are those of the usual kind of sprite.
+constexpr std::size_t ScanAhead = 6;
+
+void Prefetch(const TVSprite* Sprite) {
+    const char* at = reinterpret_cast<const char*>(Sprite);
+    for (std::size_t line = 0; line < sizeof(TSprite); line += 64) __builtin_prefetch(at + line);
 }
 
 } // namespace
@@ -256,8 +267,13 @@ const std::vector<TVSprite*>& TSpriteIndex::VisibleInLarge(const TRect& Area) {
     // Filing every sprite would read each of them once; asking them reads no more, and leaves
     // the filing to a lookup that needs it.
     result_.clear();
-    for (int slot : order_)
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ScanAhead < count)
+            Prefetch(sprite_[static_cast<std::size_t>(order_[i + ScanAhead])]);
+        const int slot = order_[i];
         if (MeetsNow(slot, Area)) result_.push_back(sprite_[static_cast<std::size_t>(slot)]);
+    }
     return result_;
 }
 
