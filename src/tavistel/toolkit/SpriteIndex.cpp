@@ -233,9 +233,10 @@ void TSpriteIndex::Lookup(const TRect& Area) {
                 found_.emplace_back(rank_[slot], static_cast<int>(slot));
         }
     }
-    // Many found are put in depth order through a bit for each position, faster than sorting.
+    // Many found are put in depth order through a bit for each position, faster than sorting;
+    // a few are sorted, which reads no more of the list.
     const std::size_t positionWords = (order_.size() + 63) / 64;
-    if (found_.size() * 8 < positionWords) {
+    if (found_.size() < 64 || found_.size() * 8 < positionWords) {
         std::sort(found_.begin(), found_.end());
         return;
     }
@@ -283,8 +284,11 @@ const std::vector<TVSprite*>& TSpriteIndex::VisibleIn(const TRect& Area) {
     for (const auto& [rank, slot] : found_) {
         TVSprite* sprite = sprite_[static_cast<std::size_t>(slot)];
         const bool asked = (askedBits_[static_cast<std::size_t>(slot) / 64] >> (slot & 63)) & 1;
-        if (!asked || (sprite->Visible() && sprite->IntersectsRect(Area)))
+        if (!asked || (sprite->Visible() && sprite->IntersectsRect(Area))) {
+            // Those found are drawn next: asked for together, they come together.
+            Prefetch(sprite);
             result_.push_back(sprite);
+        }
     }
     return result_;
 }
