@@ -28,8 +28,11 @@ std::uint64_t BitOf(int Slot) {
 constexpr std::size_t ScanAhead = 6;
 
 void Prefetch(const TVSprite* Sprite) {
-    const char* at = reinterpret_cast<const char*>(Sprite);
-    for (std::size_t line = 0; line < sizeof(TSprite); line += 64) __builtin_prefetch(at + line);
+    // Addresses, not pointers: a sprite of another kind may be smaller, and asking for memory
+    // past it reads nothing.
+    const auto at = reinterpret_cast<std::uintptr_t>(Sprite);
+    for (std::uintptr_t line = 0; line < sizeof(TSprite); line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + line));
 }
 
 } // namespace
