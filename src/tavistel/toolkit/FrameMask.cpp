@@ -2,10 +2,12 @@
 // strips); the direct build gives the same pixels with one raster operation over the frame.
 // The recipe remains for what the direct build does not cover: a monochrome strip, a clip
 // region on the strip's canvas, a rectangle outside the strips.
+#include "tavistel/platform/graphics/MaskBits.h"
 #include "tavistel/platform/graphics/RasterMask.h"
 #include "tavistel/toolkit/Sprframe.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -20,6 +22,15 @@ struct TCoverEdge {
     int Right;
     int Step;
 };
+
+// Makes every bit inside Area 0 (opaque).
+void ClearMaskBits(TBitmapImage& Mask, const TRect& Area) {
+    for (int y = Area.Top; y < Area.Bottom; ++y) {
+        std::uint64_t* row = Mask.Bits.data() + y * Mask.BitStride;
+        for (int x = Area.Left; x < Area.Right; x += 64)
+            WriteMaskBits(row, x, std::min(64, Area.Right - x), 0);
+    }
+}
 
 } // namespace
 
@@ -106,7 +117,8 @@ void TFrameList::BuildMasksAsRead() {
     // cost their summed areas (minutes for thousands over one strip). What they leave depends
     // only on how many frames cover a pixel: the first to cover it classifies it and, for a
     // key other than black, blackens it when it has the key, so that any later one finds it
-    // opaque. One pass over the rows with the count of frames over each column gives the same.
+    // opaque. Between two rows where frames begin or end that count is the same on every row,
+    // so the strip falls into rectangles that one mask build each covers once.
     std::vector<TCoverEdge> edges;
     for (int i = 0; i < Count(); ++i) {
         const TRect r = Frames(i)->StripRect();
@@ -120,32 +132,54 @@ void TFrameList::BuildMasksAsRead() {
     if (!edges.empty()) {
         std::sort(edges.begin(), edges.end(),
                   [](const TCoverEdge& A, const TCoverEdge& B) { return A.Row < B.Row; });
-        const std::uint32_t key = ColorToPixel(colour);
-        TBitmapImage* pixels = blacken ? &strip_->MutableImage() : nullptr;
-        const TBitmapImage& colours = strip_->Image();
+        TKeyMaskJob job;
+        job.Key = ColorToPixel(colour);
+        job.Blacken = blacken;
+        if (blacken) {
+            job.Writable = &strip_->MutableImage();
+        } else if (const TIndexVector* indices = strip_->ExactIndices()) {
+            job.Indices = indices->data();
+            job.Palette = &strip_->Palette();
+        }
+        job.Colour = &strip_->Image();
         TBitmapImage& bits = mask_->MutableImage();
-        // Changes of the count along a row, and the count itself.
-        std::vector<int> steps(static_cast<std::size_t>(colours.Width) + 1, 0);
+        job.Mask = &bits;
+        const int width = job.Colour->Width;
+        const int height = job.Colour->Height;
+        // Changes of the count along a row, and the frames over the rows so far.
+        std::vector<int> steps(static_cast<std::size_t>(width) + 1, 0);
+        // The columns covered twice or more in a run of covered ones, until it is built.
+        std::vector<std::pair<int, int>> shared;
         std::size_t next = 0;
         int active = 0;
-        for (int y = edges.front().Row; y < colours.Height && next < edges.size(); ++y) {
-            for (; next < edges.size() && edges[next].Row == y; ++next) {
+        while (next < edges.size() && edges[next].Row < height) {
+            const int top = edges[next].Row;
+            for (; next < edges.size() && edges[next].Row == top; ++next) {
                 const TCoverEdge& edge = edges[next];
                 steps[static_cast<std::size_t>(edge.Left)] += edge.Step;
                 steps[static_cast<std::size_t>(edge.Right)] -= edge.Step;
                 active += edge.Step;
             }
+            const int bottom = next < edges.size() ? std::min(edges[next].Row, height) : height;
             if (active == 0) continue;
-            const std::uint32_t* row = colours.Pixels.data() + colours.Offset(0, y);
-            std::uint32_t* writable =
-                pixels ? pixels->Pixels.data() + pixels->Offset(0, y) : nullptr;
+            // Each run of covered columns is built once; where two frames or more cover it, a
+            // key other than black leaves opaque bits over the blackened pixels.
             int count = 0;
-            for (int x = 0; x < colours.Width; ++x) {
+            int coveredFrom = 0;
+            int sharedFrom = 0;
+            for (int x = 0; x <= width; ++x) {
+                const int before = count;
                 count += steps[static_cast<std::size_t>(x)];
-                if (count == 0) continue;
-                const bool keyed = row[x] == key;
-                bits.SetBit(x, y, keyed && (!blacken || count == 1));
-                if (blacken && keyed) writable[x] = 0;
+                if (before == count) continue;
+                if (before == 0) coveredFrom = x;
+                if (blacken && before < 2 && count >= 2) sharedFrom = x;
+                if (blacken && before >= 2 && count < 2) shared.push_back({sharedFrom, x});
+                if (count > 0) continue;
+                job.Area = Rect(coveredFrom, top, x, bottom);
+                RunRaster(job);
+                for (const auto& [left, right] : shared)
+                    ClearMaskBits(bits, Rect(left, top, right, bottom));
+                shared.clear();
             }
         }
         if (blacken) strip_->Changed();
