@@ -1,4 +1,5 @@
 #include "tavistel/platform/classes/Filer.h"
+#include "tavistel/platform/graphics/RasterLevel.h"
 #include "tavistel/toolkit/Sprframe.h"
 #include "tests/platform/graphics/BmpBuilder.h"
 #include "tests/toolkit/FrameFixtures.h"
@@ -434,6 +435,71 @@ TEST(FrameList, ReadingLeavesWhatEachFramesBuildInTurnLeaves) {
                     EXPECT_TRUE(SamePixels(*fromRead, *fromTurn)) << "frame " << i;
                 }
             }
+}
+
+// The same over random frames at every raster level, each read beside frames built in turn by
+// the reference routines: many frames over few pixels, strips wider than a word of mask bits,
+// frames touching the strip's edges, empty ones, keys black, not black and absent.
+TEST(FrameList, ReadingRandomOverlappingFramesLeavesWhatEachFramesBuildInTurnLeaves) {
+    const TRasterLevel saved = DrawingRasterLevel();
+    std::vector<TRasterLevel> levels = SupportedRasterLevels();
+    levels.insert(levels.begin(), TRasterLevel::Reference);
+    std::mt19937 random(43);
+    auto uniform = [&](int Low, int High) {
+        return std::uniform_int_distribution<int>(Low, High)(random);
+    };
+    // A frame's columns or rows inside Size: from the first, to the last, or anywhere.
+    auto span = [&](int Size, int& Start, int& Length) {
+        switch (uniform(0, 3)) {
+        case 0:
+            Start = 0;
+            Length = uniform(0, Size);
+            break;
+        case 1:
+            Length = uniform(0, Size);
+            Start = Size - Length;
+            break;
+        default:
+            Start = uniform(0, Size);
+            Length = uniform(0, Size - Start);
+        }
+    };
+    const TColor keys[] = {clBlack, clRed, clWhite, clLime};
+    for (int trial = 0; trial < 200; ++trial) {
+        const int width = trial % 3 == 0 ? uniform(1, 8) : uniform(60, 200);
+        const int height = uniform(1, 10);
+        std::vector<TFrameSpec> frames(static_cast<std::size_t>(uniform(1, 24)));
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            TFrameSpec& frame = frames[i];
+            frame.Name = "f" + std::to_string(i);
+            span(width, frame.Left, frame.Width);
+            span(height, frame.Top, frame.Height);
+        }
+        const bool palette = trial % 2 == 1;
+        const TColor key = keys[trial / 2 % 4];
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(width) + " x " +
+                     std::to_string(height) + (palette ? ", 8-bit" : ", 24-bit") + ", colour " +
+                     std::to_string(key));
+        auto strip = RandomPicture(random, width, height, {clRed, clWhite, clBlack, clBlue});
+        if (palette) {
+            strip->SetPixelFormat(pf8bit);
+            strip->SetPalette({0, 0xFF0000, 0xFFFFFF, 0x0000FF});
+        }
+        const Bytes data = FrameListData(frames, strip.get());
+        SetDrawingRasterLevel(TRasterLevel::Reference);
+        auto inTurn = ReadFrameList(data, clBlack);
+        for (int i = 0; i < inTurn->Count(); ++i) inTurn->Frames(i)->BuildMask(key, true);
+        for (TRasterLevel level : levels) {
+            SCOPED_TRACE(std::string(RasterLevelName(level)));
+            SetDrawingRasterLevel(level);
+            auto read = ReadFrameList(data, key);
+            ASSERT_TRUE(SamePixels(read->Strip(), inTurn->Strip()));
+            ASSERT_EQ(read->Mask().Image().Bits, inTurn->Mask().Image().Bits);
+            ASSERT_EQ(read->Strip().ExactIndices() != nullptr,
+                      inTurn->Strip().ExactIndices() != nullptr);
+        }
+    }
+    SetDrawingRasterLevel(saved);
 }
 
 } // namespace
