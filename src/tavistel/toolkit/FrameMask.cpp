@@ -23,6 +23,21 @@ struct TCoverEdge {
     int Step;
 };
 
+// The first column from X on where the count of frames changes (Steps, one a column and one
+// past the last), or Steps.size() when none does. Most columns change nothing: eight are
+// looked at a time.
+int NextStep(const std::vector<int>& Steps, int X) {
+    const int end = static_cast<int>(Steps.size());
+    const int* steps = Steps.data();
+    for (; X + 8 <= end; X += 8) {
+        int any = 0;
+        for (int k = 0; k < 8; ++k) any |= steps[X + k];
+        if (any != 0) break;
+    }
+    while (X < end && steps[X] == 0) ++X;
+    return X;
+}
+
 // Makes every bit inside Area 0 (opaque).
 void ClearMaskBits(TBitmapImage& Mask, const TRect& Area) {
     for (int y = Area.Top; y < Area.Bottom; ++y) {
@@ -167,10 +182,9 @@ void TFrameList::BuildMasksAsRead() {
             int count = 0;
             int coveredFrom = 0;
             int sharedFrom = 0;
-            for (int x = 0; x <= width; ++x) {
+            for (int x = NextStep(steps, 0); x <= width; x = NextStep(steps, x + 1)) {
                 const int before = count;
                 count += steps[static_cast<std::size_t>(x)];
-                if (before == count) continue;
                 if (before == 0) coveredFrom = x;
                 if (blacken && before < 2 && count >= 2) sharedFrom = x;
                 if (blacken && before >= 2 && count < 2) shared.push_back({sharedFrom, x});
