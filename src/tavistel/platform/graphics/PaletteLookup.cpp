@@ -3,9 +3,13 @@
 #include "tavistel/platform/graphics/RasterLevel.h"
 
 #include <algorithm>
+#include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
+#define TAVISTEL_X86_LOOKUP 1
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
 #define TAVISTEL_VBMI_LOOKUP 1
 #endif
 
@@ -24,6 +28,56 @@ void LookUpEach(const std::array<std::uint32_t, 256>& Colors, const std::uint8_t
     }
     for (; i < Count; ++i) Pixels[i] = Colors[Indices[i]];
 }
+
+#if TAVISTEL_X86_LOOKUP
+// The colour of index K of the eight in Eight, the first in the lowest byte.
+inline int Entry(const std::uint32_t* Colors, std::uint64_t Eight, int K) {
+    return static_cast<int>(Colors[(Eight >> (8 * K)) & 0xFF]);
+}
+
+// Eight pixels a step, one load of their indices and two stores of four pixels: one store a
+// pixel, as a plain loop makes, keeps the processor's store queue full. Returns how many pixels
+// it wrote: the whole steps of eight.
+__attribute__((target("sse2"))) std::size_t LookUpSse2(const std::uint32_t* Colors,
+                                                       const std::uint8_t* Indices,
+                                                       std::uint32_t* Pixels, std::size_t Count) {
+    std::size_t i = 0;
+    for (; i + 8 <= Count; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, Indices + i, sizeof eight);
+        __m128i one[8];
+        for (int k = 0; k < 8; ++k) one[k] = _mm_cvtsi32_si128(Entry(Colors, eight, k));
+        const __m128i low = _mm_unpacklo_epi64(_mm_unpacklo_epi32(one[0], one[1]),
+                                               _mm_unpacklo_epi32(one[2], one[3]));
+        const __m128i high = _mm_unpacklo_epi64(_mm_unpacklo_epi32(one[4], one[5]),
+                                                _mm_unpacklo_epi32(one[6], one[7]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels + i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels + i + 4), high);
+    }
+    return i;
+}
+
+// The same with the pixels inserted into two halves of one store.
+__attribute__((target("avx2"))) std::size_t LookUpAvx2(const std::uint32_t* Colors,
+                                                       const std::uint8_t* Indices,
+                                                       std::uint32_t* Pixels, std::size_t Count) {
+    std::size_t i = 0;
+    for (; i + 8 <= Count; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, Indices + i, sizeof eight);
+        __m128i half[2];
+        for (int h = 0; h < 2; ++h) {
+            half[h] = _mm_cvtsi32_si128(Entry(Colors, eight, 4 * h));
+            half[h] = _mm_insert_epi32(half[h], Entry(Colors, eight, 4 * h + 1), 1);
+            half[h] = _mm_insert_epi32(half[h], Entry(Colors, eight, 4 * h + 2), 2);
+            half[h] = _mm_insert_epi32(half[h], Entry(Colors, eight, 4 * h + 3), 3);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Pixels + i),
+                            _mm256_set_m128i(half[1], half[0]));
+    }
+    return i;
+}
+#endif
 
 #if TAVISTEL_VBMI_LOOKUP
 // Only at the AVX-512 drawing level, so that a lower level measures without it.
@@ -85,6 +139,11 @@ LookUpWide(const std::uint8_t* Planes, const std::uint8_t* Indices, std::uint32_
 TPaletteLookup::TPaletteLookup(const std::vector<std::uint32_t>& Palette) {
     std::copy_n(Palette.begin(), std::min<std::size_t>(Palette.size(), colors_.size()),
                 colors_.begin());
+#if TAVISTEL_X86_LOOKUP
+    const TRasterLevel level = DrawingRasterLevel();
+    avx2_ = level >= TRasterLevel::Avx2;
+    sse2_ = level == TRasterLevel::Sse2;
+#endif
 #if TAVISTEL_VBMI_LOOKUP
     if (HasVbmi()) {
         planes_.resize(3 * 256);
@@ -100,6 +159,12 @@ void TPaletteLookup::operator()(const std::uint8_t* Indices, std::uint32_t* Pixe
     std::size_t done = 0;
 #if TAVISTEL_VBMI_LOOKUP
     if (!planes_.empty()) done = LookUpWide(planes_.data(), Indices, Pixels, Count);
+#endif
+#if TAVISTEL_X86_LOOKUP
+    if (avx2_)
+        done += LookUpAvx2(colors_.data(), Indices + done, Pixels + done, Count - done);
+    else if (sse2_)
+        done += LookUpSse2(colors_.data(), Indices + done, Pixels + done, Count - done);
 #endif
     LookUpEach(colors_, Indices + done, Pixels + done, Count - done);
 }
