@@ -45,14 +45,16 @@ __attribute__((target("sse2"))) std::size_t LookUpSse2(const std::uint32_t* Colo
     for (; i + 8 <= Count; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, Indices + i, sizeof eight);
-        __m128i one[8];
-        for (int k = 0; k < 8; ++k) one[k] = _mm_cvtsi32_si128(Entry(Colors, eight, k));
-        const __m128i low = _mm_unpacklo_epi64(_mm_unpacklo_epi32(one[0], one[1]),
-                                               _mm_unpacklo_epi32(one[2], one[3]));
-        const __m128i high = _mm_unpacklo_epi64(_mm_unpacklo_epi32(one[4], one[5]),
-                                                _mm_unpacklo_epi32(one[6], one[7]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels + i), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels + i + 4), high);
+        for (int h = 0; h < 2; ++h) {
+            const __m128i low =
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(Entry(Colors, eight, 4 * h)),
+                                   _mm_cvtsi32_si128(Entry(Colors, eight, 4 * h + 1)));
+            const __m128i high =
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(Entry(Colors, eight, 4 * h + 2)),
+                                   _mm_cvtsi32_si128(Entry(Colors, eight, 4 * h + 3)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels + i + 4 * h),
+                             _mm_unpacklo_epi64(low, high));
+        }
     }
     return i;
 }
