@@ -438,8 +438,9 @@ TEST(FrameList, ReadingLeavesWhatEachFramesBuildInTurnLeaves) {
 }
 
 // The same over random frames at every raster level, each read beside frames built in turn by
-// the reference routines: many frames over few pixels, strips wider than a word of mask bits,
-// frames touching the strip's edges, empty ones, keys black, not black and absent.
+// the reference routines: many frames over few pixels, strips wider than a word of mask bits
+// and taller than the rows built at a time, frames touching the strip's edges, empty ones,
+// keys black, not black and absent.
 TEST(FrameList, ReadingRandomOverlappingFramesLeavesWhatEachFramesBuildInTurnLeaves) {
     const TRasterLevel saved = DrawingRasterLevel();
     std::vector<TRasterLevel> levels = SupportedRasterLevels();
@@ -467,7 +468,7 @@ TEST(FrameList, ReadingRandomOverlappingFramesLeavesWhatEachFramesBuildInTurnLea
     const TColor keys[] = {clBlack, clRed, clWhite, clLime};
     for (int trial = 0; trial < 200; ++trial) {
         const int width = trial % 3 == 0 ? uniform(1, 8) : uniform(60, 200);
-        const int height = uniform(1, 10);
+        const int height = trial % 5 == 0 ? uniform(17, 40) : uniform(1, 10);
         std::vector<TFrameSpec> frames(static_cast<std::size_t>(uniform(1, 24)));
         for (std::size_t i = 0; i < frames.size(); ++i) {
             TFrameSpec& frame = frames[i];

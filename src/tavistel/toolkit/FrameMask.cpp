@@ -47,6 +47,39 @@ void ClearMaskBits(TBitmapImage& Mask, const TRect& Area) {
     }
 }
 
+// Rows of the strip built at a time: 16 rows of 4096 pixels are 256 KiB.
+constexpr int kBandRows = 16;
+
+// Builds the mask for the rows [Top, Bottom), over which the count of frames over each column
+// is the same on every row: the sum of Steps up to the column. Each run of covered columns is
+// built once; where two frames or more cover it, a key other than black leaves opaque bits
+// over the blackened pixels. Job has all but its area and indices; Indices are the strip's
+// when they may be compared. Shared is room for the columns covered twice.
+void BuildBand(TKeyMaskJob& Job, const TIndexVector* Indices, const std::vector<int>& Steps,
+               int Top, int Bottom, std::vector<std::pair<int, int>>& Shared) {
+    const int width = static_cast<int>(Steps.size()) - 1;
+    int count = 0;
+    int coveredFrom = 0;
+    int sharedFrom = 0;
+    for (int x = NextStep(Steps, 0); x <= width; x = NextStep(Steps, x + 1)) {
+        const int before = count;
+        count += Steps[static_cast<std::size_t>(x)];
+        if (before == 0) coveredFrom = x;
+        if (Job.Blacken && before < 2 && count >= 2) sharedFrom = x;
+        if (Job.Blacken && before >= 2 && count < 2) Shared.push_back({sharedFrom, x});
+        if (count > 0) continue;
+        Job.Area = Rect(coveredFrom, Top, x, Bottom);
+        // Comparing palette indices pays for its table of keys over a few thousand pixels;
+        // many frames over few pixels make many small builds.
+        const bool byIndex = Indices && (x - coveredFrom) * (Bottom - Top) >= 4096;
+        Job.Indices = byIndex ? Indices->data() : nullptr;
+        RunRaster(Job);
+        for (const auto& [left, right] : Shared)
+            ClearMaskBits(*Job.Mask, Rect(left, Top, right, Bottom));
+        Shared.clear();
+    }
+}
+
 } // namespace
 
 void TFrame::BuildMask(TColor Color, bool Fresh) {
@@ -150,15 +183,11 @@ void TFrameList::BuildMasksAsRead() {
         TKeyMaskJob job;
         job.Key = ColorToPixel(colour);
         job.Blacken = blacken;
-        if (blacken) {
-            job.Writable = &strip_->MutableImage();
-        } else if (const TIndexVector* indices = strip_->ExactIndices()) {
-            job.Indices = indices->data();
-            job.Palette = &strip_->Palette();
-        }
+        if (blacken) job.Writable = &strip_->MutableImage();
         job.Colour = &strip_->Image();
-        TBitmapImage& bits = mask_->MutableImage();
-        job.Mask = &bits;
+        const TIndexVector* indices = blacken ? nullptr : strip_->ExactIndices();
+        job.Palette = &strip_->Palette();
+        job.Mask = &mask_->MutableImage();
         const int width = job.Colour->Width;
         const int height = job.Colour->Height;
         // Changes of the count along a row, and the frames over the rows so far.
@@ -177,24 +206,10 @@ void TFrameList::BuildMasksAsRead() {
             }
             const int bottom = next < edges.size() ? std::min(edges[next].Row, height) : height;
             if (active == 0) continue;
-            // Each run of covered columns is built once; where two frames or more cover it, a
-            // key other than black leaves opaque bits over the blackened pixels.
-            int count = 0;
-            int coveredFrom = 0;
-            int sharedFrom = 0;
-            for (int x = NextStep(steps, 0); x <= width; x = NextStep(steps, x + 1)) {
-                const int before = count;
-                count += steps[static_cast<std::size_t>(x)];
-                if (before == 0) coveredFrom = x;
-                if (blacken && before < 2 && count >= 2) sharedFrom = x;
-                if (blacken && before >= 2 && count < 2) shared.push_back({sharedFrom, x});
-                if (count > 0) continue;
-                job.Area = Rect(coveredFrom, top, x, bottom);
-                RunRaster(job);
-                for (const auto& [left, right] : shared)
-                    ClearMaskBits(bits, Rect(left, top, right, bottom));
-                shared.clear();
-            }
+            // A tall band goes a few rows at a time, so that the narrow runs of many frames
+            // find its rows still in the cache.
+            for (int y = top; y < bottom; y += kBandRows)
+                BuildBand(job, indices, steps, y, std::min(bottom, y + kBandRows), shared);
         }
         if (blacken) strip_->Changed();
         mask_->Changed();
