@@ -36,15 +36,17 @@ inline int Entry(const std::uint32_t* Colors, std::uint64_t Eight, int K) {
 }
 
 // Eight pixels a step, one load of their indices and two stores of four pixels: one store a
-// pixel, as a plain loop makes, keeps the processor's store queue full. Returns how many pixels
-// it wrote: the whole steps of eight.
+// pixel, as a plain loop makes, keeps the processor's store queue full. The indices go to Copy
+// too unless it is null. Returns how many pixels it wrote: the whole steps of eight.
 __attribute__((target("sse2"))) std::size_t LookUpSse2(const std::uint32_t* Colors,
                                                        const std::uint8_t* Indices,
-                                                       std::uint32_t* Pixels, std::size_t Count) {
+                                                       std::uint8_t* Copy, std::uint32_t* Pixels,
+                                                       std::size_t Count) {
     std::size_t i = 0;
     for (; i + 8 <= Count; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, Indices + i, sizeof eight);
+        if (Copy) std::memcpy(Copy + i, &eight, sizeof eight);
         for (int h = 0; h < 2; ++h) {
             const __m128i low =
                 _mm_unpacklo_epi32(_mm_cvtsi32_si128(Entry(Colors, eight, 4 * h)),
@@ -62,11 +64,13 @@ __attribute__((target("sse2"))) std::size_t LookUpSse2(const std::uint32_t* Colo
 // The same with the pixels inserted into two halves of one store.
 __attribute__((target("avx2"))) std::size_t LookUpAvx2(const std::uint32_t* Colors,
                                                        const std::uint8_t* Indices,
-                                                       std::uint32_t* Pixels, std::size_t Count) {
+                                                       std::uint8_t* Copy, std::uint32_t* Pixels,
+                                                       std::size_t Count) {
     std::size_t i = 0;
     for (; i + 8 <= Count; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, Indices + i, sizeof eight);
+        if (Copy) std::memcpy(Copy + i, &eight, sizeof eight);
         __m128i half[2];
         for (int h = 0; h < 2; ++h) {
             half[h] = _mm_cvtsi32_si128(Entry(Colors, eight, 4 * h));
@@ -92,10 +96,11 @@ bool HasVbmi() {
 // Sixty-four pixels a step, three instructions a pixel fewer than one at a time: each of the
 // three colour bytes is two 128-entry byte lookups (the index's top bit picks between them),
 // and two byte permutations a block of sixteen pixels put each pixel's bytes side by side.
-// Returns how many pixels it wrote: the whole blocks of 64.
+// The indices go to Copy too unless it is null. Returns how many pixels it wrote: the whole
+// blocks of 64.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t
-LookUpWide(const std::uint8_t* Planes, const std::uint8_t* Indices, std::uint32_t* Pixels,
-           std::size_t Count) {
+LookUpWide(const std::uint8_t* Planes, const std::uint8_t* Indices, std::uint8_t* Copy,
+           std::uint32_t* Pixels, std::size_t Count) {
     __m512i tables[3][4];
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 4; ++k) tables[c][k] = _mm512_loadu_si512(Planes + 256 * c + 64 * k);
@@ -119,6 +124,7 @@ LookUpWide(const std::uint8_t* Planes, const std::uint8_t* Indices, std::uint32_
     std::size_t i = 0;
     for (; i + 64 <= Count; i += 64) {
         const __m512i indices = _mm512_loadu_si512(Indices + i);
+        if (Copy) _mm512_storeu_si512(Copy + i, indices);
         const __mmask64 upper = _mm512_movepi8_mask(indices);
         __m512i plane[3];
         for (int c = 0; c < 3; ++c)
@@ -158,16 +164,25 @@ TPaletteLookup::TPaletteLookup(const std::vector<std::uint32_t>& Palette) {
 
 void TPaletteLookup::operator()(const std::uint8_t* Indices, std::uint32_t* Pixels,
                                 std::size_t Count) const {
+    LookUpAndCopy(Indices, nullptr, Pixels, Count);
+}
+
+void TPaletteLookup::LookUpAndCopy(const std::uint8_t* Indices, std::uint8_t* Copy,
+                                   std::uint32_t* Pixels, std::size_t Count) const {
     std::size_t done = 0;
+    auto copyAt = [&](std::size_t At) { return Copy ? Copy + At : nullptr; };
 #if TAVISTEL_VBMI_LOOKUP
-    if (!planes_.empty()) done = LookUpWide(planes_.data(), Indices, Pixels, Count);
+    if (!planes_.empty()) done = LookUpWide(planes_.data(), Indices, Copy, Pixels, Count);
 #endif
 #if TAVISTEL_X86_LOOKUP
     if (avx2_)
-        done += LookUpAvx2(colors_.data(), Indices + done, Pixels + done, Count - done);
+        done +=
+            LookUpAvx2(colors_.data(), Indices + done, copyAt(done), Pixels + done, Count - done);
     else if (sse2_)
-        done += LookUpSse2(colors_.data(), Indices + done, Pixels + done, Count - done);
+        done +=
+            LookUpSse2(colors_.data(), Indices + done, copyAt(done), Pixels + done, Count - done);
 #endif
+    if (Copy) std::copy_n(Indices + done, Count - done, Copy + done);
     LookUpEach(colors_, Indices + done, Pixels + done, Count - done);
 }
 

@@ -16,6 +16,10 @@ public:
 
     // Pixels[i] = the colour of Indices[i], for i < Count.
     void operator()(const std::uint8_t* Indices, std::uint32_t* Pixels, std::size_t Count) const;
+    // The same, and Copy[i] = Indices[i]: a decoder that keeps the indices it read makes both
+    // in one pass.
+    void LookUpAndCopy(const std::uint8_t* Indices, std::uint8_t* Copy, std::uint32_t* Pixels,
+                       std::size_t Count) const;
 
 private:
     std::array<std::uint32_t, 256> colors_{};
