@@ -2,7 +2,8 @@
 // transparent and unscaled onto a 1024 x 768 screen (SDL: a colour-keyed blit, RLE-accelerated
 // for the banner frames, plain for a noise-like frame), reading the stored frame list with
 // its masks (SDL: decoding the strip BMP and converting it to 32 bits), reading a list of a
-// thousand frames over one strip (beside one frame over it), and changing the
+// thousand frames over one strip, and of the most a list holds (beside one frame over it:
+// records cost, overlap does not), and changing the
 // transparent colour of the stored list. After the run a table gives every ratio with its
 // target, from CPU times. Each runs at every raster level this processor has, or at the one
 // TAVISTEL_RASTER names.
@@ -259,7 +260,7 @@ BENCHMARK(BM_SdlColorKeyBlitNoise);
 BENCHMARK(BM_SdlRleBlitNoise);
 BENCHMARK(BM_ReadStoredList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlDecodeStrip)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadOverlappingList)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOverlappingList)->Arg(1)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetTransparentColor)->Unit(benchmark::kMicrosecond);
 
 } // namespace
