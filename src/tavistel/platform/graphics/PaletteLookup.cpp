@@ -3,6 +3,7 @@
 #include "tavistel/platform/graphics/RasterLevel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -17,16 +18,18 @@ namespace tav {
 
 namespace {
 
+// Two pixels a store: one store a pixel keeps the processor's store queue full.
 void LookUpEach(const std::array<std::uint32_t, 256>& Colors, const std::uint8_t* Indices,
                 std::uint32_t* Pixels, std::size_t Count) {
+    constexpr bool littleEndian = std::endian::native == std::endian::little;
     std::size_t i = 0;
-    for (; i + 4 <= Count; i += 4) {
-        Pixels[i] = Colors[Indices[i]];
-        Pixels[i + 1] = Colors[Indices[i + 1]];
-        Pixels[i + 2] = Colors[Indices[i + 2]];
-        Pixels[i + 3] = Colors[Indices[i + 3]];
+    for (; i + 2 <= Count; i += 2) {
+        const std::uint64_t first = Colors[Indices[i]];
+        const std::uint64_t second = Colors[Indices[i + 1]];
+        const std::uint64_t two = littleEndian ? first | second << 32 : second | first << 32;
+        std::memcpy(Pixels + i, &two, sizeof two);
     }
-    for (; i < Count; ++i) Pixels[i] = Colors[Indices[i]];
+    if (i < Count) Pixels[i] = Colors[Indices[i]];
 }
 
 #if TAVISTEL_X86_LOOKUP
