@@ -38,53 +38,65 @@ inline int Entry(const std::uint32_t* Colors, std::uint64_t Eight, int K) {
     return static_cast<int>(Colors[(Eight >> (8 * K)) & 0xFF]);
 }
 
-// Eight pixels a step, one load of their indices and two stores of four pixels: one store a
-// pixel, as a plain loop makes, keeps the processor's store queue full. The indices go to Copy
-// too unless it is null. Returns how many pixels it wrote: the whole steps of eight.
-__attribute__((target("sse2"))) std::size_t LookUpSse2(const std::uint32_t* Colors,
-                                                       const std::uint8_t* Indices,
-                                                       std::uint8_t* Copy, std::uint32_t* Pixels,
-                                                       std::size_t Count) {
+// Eight pixels a step, one load of their indices and Level's whole stores of their colours:
+// one store a pixel, as a plain loop makes, keeps the processor's store queue full. The
+// indices go to Copy too unless it is null. Returns how many pixels it wrote: the whole steps
+// of eight.
+template <class Level>
+inline std::size_t LookUpEights(const std::uint32_t* Colors, const std::uint8_t* Indices,
+                                std::uint8_t* Copy, std::uint32_t* Pixels, std::size_t Count) {
     std::size_t i = 0;
     for (; i + 8 <= Count; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, Indices + i, sizeof eight);
         if (Copy) std::memcpy(Copy + i, &eight, sizeof eight);
-        for (int h = 0; h < 2; ++h) {
-            const __m128i low =
-                _mm_unpacklo_epi32(_mm_cvtsi32_si128(Entry(Colors, eight, 4 * h)),
-                                   _mm_cvtsi32_si128(Entry(Colors, eight, 4 * h + 1)));
-            const __m128i high =
-                _mm_unpacklo_epi32(_mm_cvtsi32_si128(Entry(Colors, eight, 4 * h + 2)),
-                                   _mm_cvtsi32_si128(Entry(Colors, eight, 4 * h + 3)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels + i + 4 * h),
-                             _mm_unpacklo_epi64(low, high));
-        }
+        Level::Store(Colors, eight, Pixels + i);
     }
     return i;
 }
 
-// The same with the pixels inserted into two halves of one store.
-__attribute__((target("avx2"))) std::size_t LookUpAvx2(const std::uint32_t* Colors,
-                                                       const std::uint8_t* Indices,
-                                                       std::uint8_t* Copy, std::uint32_t* Pixels,
-                                                       std::size_t Count) {
-    std::size_t i = 0;
-    for (; i + 8 <= Count; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, Indices + i, sizeof eight);
-        if (Copy) std::memcpy(Copy + i, &eight, sizeof eight);
+// Two stores of four pixels, each pair of pixels interleaved into a register.
+struct TSse2Eight {
+    __attribute__((target("sse2"))) static void Store(const std::uint32_t* Colors,
+                                                      std::uint64_t Eight, std::uint32_t* Pixels) {
+        for (int h = 0; h < 2; ++h) {
+            const __m128i low =
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(Entry(Colors, Eight, 4 * h)),
+                                   _mm_cvtsi32_si128(Entry(Colors, Eight, 4 * h + 1)));
+            const __m128i high =
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(Entry(Colors, Eight, 4 * h + 2)),
+                                   _mm_cvtsi32_si128(Entry(Colors, Eight, 4 * h + 3)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels + 4 * h),
+                             _mm_unpacklo_epi64(low, high));
+        }
+    }
+};
+
+// One store of eight pixels, inserted into its two halves.
+struct TAvx2Eight {
+    __attribute__((target("avx2"))) static void Store(const std::uint32_t* Colors,
+                                                      std::uint64_t Eight, std::uint32_t* Pixels) {
         __m128i half[2];
         for (int h = 0; h < 2; ++h) {
-            half[h] = _mm_cvtsi32_si128(Entry(Colors, eight, 4 * h));
-            half[h] = _mm_insert_epi32(half[h], Entry(Colors, eight, 4 * h + 1), 1);
-            half[h] = _mm_insert_epi32(half[h], Entry(Colors, eight, 4 * h + 2), 2);
-            half[h] = _mm_insert_epi32(half[h], Entry(Colors, eight, 4 * h + 3), 3);
+            half[h] = _mm_cvtsi32_si128(Entry(Colors, Eight, 4 * h));
+            half[h] = _mm_insert_epi32(half[h], Entry(Colors, Eight, 4 * h + 1), 1);
+            half[h] = _mm_insert_epi32(half[h], Entry(Colors, Eight, 4 * h + 2), 2);
+            half[h] = _mm_insert_epi32(half[h], Entry(Colors, Eight, 4 * h + 3), 3);
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Pixels + i),
-                            _mm256_set_m128i(half[1], half[0]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Pixels), _mm256_set_m128i(half[1], half[0]));
     }
-    return i;
+};
+
+__attribute__((target("sse2"), flatten)) std::size_t
+LookUpSse2(const std::uint32_t* Colors, const std::uint8_t* Indices, std::uint8_t* Copy,
+           std::uint32_t* Pixels, std::size_t Count) {
+    return LookUpEights<TSse2Eight>(Colors, Indices, Copy, Pixels, Count);
+}
+
+__attribute__((target("avx2"), flatten)) std::size_t
+LookUpAvx2(const std::uint32_t* Colors, const std::uint8_t* Indices, std::uint8_t* Copy,
+           std::uint32_t* Pixels, std::size_t Count) {
+    return LookUpEights<TAvx2Eight>(Colors, Indices, Copy, Pixels, Count);
 }
 #endif
 
