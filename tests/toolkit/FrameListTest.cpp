@@ -437,14 +437,37 @@ TEST(FrameList, ReadingLeavesWhatEachFramesBuildInTurnLeaves) {
             }
 }
 
-// The same over random frames at every raster level, each read beside frames built in turn by
-// the reference routines: many frames over few pixels, strips wider than a word of mask bits
-// and taller than the rows built at a time, frames touching the strip's edges, empty ones,
-// keys black, not black and absent.
-TEST(FrameList, ReadingRandomOverlappingFramesLeavesWhatEachFramesBuildInTurnLeaves) {
-    const TRasterLevel saved = DrawingRasterLevel();
+// Puts the drawing level back however a test ends.
+struct TRasterLevelKept {
+    TRasterLevel Saved = DrawingRasterLevel();
+    ~TRasterLevelKept() { SetDrawingRasterLevel(Saved); }
+};
+
+// Reads Data with transparent colour Key at every raster level, each beside the frames of Data
+// built in turn by the reference routines: the same strip pixels, mask bits, and whether the
+// palette indices still tell the pixels.
+void ExpectReadAsBuiltInTurn(const Bytes& Data, TColor Key) {
+    const TRasterLevelKept kept;
+    SetDrawingRasterLevel(TRasterLevel::Reference);
+    auto inTurn = ReadFrameList(Data, clBlack);
+    for (int i = 0; i < inTurn->Count(); ++i) inTurn->Frames(i)->BuildMask(Key, true);
     std::vector<TRasterLevel> levels = SupportedRasterLevels();
     levels.insert(levels.begin(), TRasterLevel::Reference);
+    for (TRasterLevel level : levels) {
+        SCOPED_TRACE(std::string(RasterLevelName(level)));
+        SetDrawingRasterLevel(level);
+        auto read = ReadFrameList(Data, Key);
+        EXPECT_TRUE(SamePixels(read->Strip(), inTurn->Strip()));
+        EXPECT_EQ(read->Mask().Image().Bits, inTurn->Mask().Image().Bits);
+        EXPECT_EQ(read->Strip().ExactIndices() != nullptr,
+                  inTurn->Strip().ExactIndices() != nullptr);
+    }
+}
+
+// The same over random frames: many frames over few pixels, strips wider than a word of mask
+// bits and taller than the rows built at a time, frames touching the strip's edges, empty
+// ones, keys black, not black and absent.
+TEST(FrameList, ReadingRandomOverlappingFramesLeavesWhatEachFramesBuildInTurnLeaves) {
     std::mt19937 random(43);
     auto uniform = [&](int Low, int High) {
         return std::uniform_int_distribution<int>(Low, High)(random);
@@ -466,7 +489,7 @@ TEST(FrameList, ReadingRandomOverlappingFramesLeavesWhatEachFramesBuildInTurnLea
         }
     };
     const TColor keys[] = {clBlack, clRed, clWhite, clLime};
-    for (int trial = 0; trial < 200; ++trial) {
+    for (int trial = 0; trial < 200 && !HasFailure(); ++trial) {
         const int width = trial % 3 == 0 ? uniform(1, 8) : uniform(60, 200);
         const int height = trial % 5 == 0 ? uniform(17, 40) : uniform(1, 10);
         std::vector<TFrameSpec> frames(static_cast<std::size_t>(uniform(1, 24)));
@@ -486,21 +509,29 @@ TEST(FrameList, ReadingRandomOverlappingFramesLeavesWhatEachFramesBuildInTurnLea
             strip->SetPixelFormat(pf8bit);
             strip->SetPalette({0, 0xFF0000, 0xFFFFFF, 0x0000FF});
         }
-        const Bytes data = FrameListData(frames, strip.get());
-        SetDrawingRasterLevel(TRasterLevel::Reference);
-        auto inTurn = ReadFrameList(data, clBlack);
-        for (int i = 0; i < inTurn->Count(); ++i) inTurn->Frames(i)->BuildMask(key, true);
-        for (TRasterLevel level : levels) {
-            SCOPED_TRACE(std::string(RasterLevelName(level)));
-            SetDrawingRasterLevel(level);
-            auto read = ReadFrameList(data, key);
-            ASSERT_TRUE(SamePixels(read->Strip(), inTurn->Strip()));
-            ASSERT_EQ(read->Mask().Image().Bits, inTurn->Mask().Image().Bits);
-            ASSERT_EQ(read->Strip().ExactIndices() != nullptr,
-                      inTurn->Strip().ExactIndices() != nullptr);
-        }
+        ExpectReadAsBuiltInTurn(FrameListData(frames, strip.get()), key);
     }
-    SetDrawingRasterLevel(saved);
+}
+
+// And over lists that are known: the fuzzer's stale-cache input with each of its colours...
+TEST(FrameList, ReadingTheStaleCacheInputLeavesWhatEachFramesBuildInTurnLeaves) {
+    const Bytes input = ReadBinaryFile(std::string(TAVISTEL_SOURCE_DIR) +
+                                       "/tests/toolkit/fixtures/stale-opaque-cache.fuzz_framelist");
+    ASSERT_GT(input.size(), 1u);
+    for (TColor key : {clBlack, clWhite, clRed, TColor{0x00808080}}) {
+        SCOPED_TRACE("colour " + std::to_string(key));
+        ExpectReadAsBuiltInTurn(Bytes(input.begin() + 1, input.end()), key);
+    }
+}
+
+// ... and the stored list with black and a colour of its lettering.
+TEST_F(StoredFrameList, ReadingLeavesWhatEachFramesBuildInTurnLeaves) {
+    const TColor lettering = LetteringColour();
+    ASSERT_NE(lettering, clBlack);
+    for (TColor key : {clBlack, lettering}) {
+        SCOPED_TRACE("colour " + std::to_string(key));
+        ExpectReadAsBuiltInTurn(data, key);
+    }
 }
 
 } // namespace
