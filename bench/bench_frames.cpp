@@ -239,7 +239,11 @@ void BM_ReadOverlappingList(benchmark::State& State) {
 
 void BM_SetTransparentColor(benchmark::State& State) {
     std::unique_ptr<TFrameList> list = ReadStored();
-    const TColor colours[] = {PixelToColor(list->Strip().Image().PixelAt(700, 30)), clBlack};
+    // The first colour of TEKST03's lettering along its row 30.
+    std::uint32_t lettering = 0;
+    for (int x = 604; x < 1269 && lettering == 0; ++x)
+        lettering = list->Strip().Image().PixelAt(x, 30);
+    const TColor colours[] = {PixelToColor(lettering), clBlack};
     std::size_t next = 0;
     for (auto _ : State) {
         list->SetTransparentColor(colours[next]);
