@@ -294,6 +294,9 @@ std::unique_ptr<HeadlessRun> MakeHeadlessFromEnvironment(RawCommandLine commandL
     std::optional<std::string> callsPath = lookup("TAVISTEL_HEADLESS_CALLS");
     // Nobody reads the record of a run that does not write it.
     options.KeepCalls = callsPath.has_value();
+    // The recorder and the screenshot read the screen between updates: composed then, it
+    // costs no copy of every window.
+    options.KeepScreenPicture = false;
     auto backend = std::make_unique<HeadlessRun>(std::move(options), std::move(callsPath),
                                                  lookup("TAVISTEL_HEADLESS_SCREENSHOT"));
     ReadInput(lookup, *backend);
