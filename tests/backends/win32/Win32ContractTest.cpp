@@ -13,10 +13,15 @@ public:
                                 const TRect& bounds) override {
         return others_.Create(className, caption, bounds);
     }
+    // Read through the window there, whose device context shows what the system put on the
+    // screen for it (wine's screen context lags behind its windows).
     std::optional<std::uint32_t> ScreenPixel(std::int32_t x, std::int32_t y) override {
-        const ::HDC dc = ::GetDC(nullptr);
-        const COLORREF colour = ::GetPixel(dc, x, y);
-        ::ReleaseDC(nullptr, dc);
+        POINT at{x, y};
+        const ::HWND window = ::WindowFromPoint(at);
+        ::ScreenToClient(window, &at);
+        const ::HDC dc = ::GetDC(window);
+        const COLORREF colour = ::GetPixel(dc, at.x, at.y);
+        ::ReleaseDC(window, dc);
         return (std::uint32_t{GetRValue(colour)} << 16) | (std::uint32_t{GetGValue(colour)} << 8) |
                GetBValue(colour);
     }
