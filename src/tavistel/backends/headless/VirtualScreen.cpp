@@ -68,6 +68,17 @@ const PixelBuffer& VirtualScreen::Pixels() const {
     return pixels_;
 }
 
+void VirtualScreen::ReadRow(std::int32_t y, std::uint32_t* row) const {
+    if (keepPicture_) {
+        std::copy_n(pixels_.View().Row(y), bounds_.Width(), row);
+        return;
+    }
+    // Every row of this view is `row`.
+    const PixelView into{row, bounds_.Width(), bounds_.Height(), 0};
+    ComposeInto(into, layers_(),
+                {bounds_.Left, bounds_.Top + y, bounds_.Right, bounds_.Top + y + 1});
+}
+
 std::uint32_t VirtualScreen::At(std::int32_t x, std::int32_t y) const {
     if (keepPicture_) return pixels_.At(x - bounds_.Left, y - bounds_.Top);
     for (auto copy = copied_.rbegin(); copy != copied_.rend(); ++copy)

@@ -46,6 +46,9 @@ public:
     // The whole picture; pixel (0, 0) is the top-left corner of Bounds(). Composed, it is made
     // anew by each call and stays as it was until the next.
     const PixelBuffer& Pixels() const;
+    // Row `y` of the picture (0: the top of Bounds()) into `row`, Bounds().Width() pixels:
+    // composed, without composing the rest.
+    void ReadRow(std::int32_t y, std::uint32_t* row) const;
     // The pixel at a point in screen coordinates, which must lie inside Bounds().
     std::uint32_t At(std::int32_t x, std::int32_t y) const;
     // How many updates reached the screen: each Show and each Copy is one.
