@@ -36,7 +36,7 @@ TForm::~TForm() {
     if (handle_ != 0) {
         const HWND window = handle_;
         handle_ = 0;
-        store_.Assign(nullptr); // the backing store goes with the window
+        store_.Assign(nullptr); // the surface goes with the window
         System().DestroyWindow(window);
     }
 }
@@ -299,7 +299,7 @@ void TForm::SyncBoundsFromWindow() {
     TWinControl::SetBounds(outer->Left, outer->Top, outer->Width(), outer->Height());
     syncing_ = false;
     if (frameChanged) Resized();
-    // Moving or sizing the window may have given it a new backing store.
+    // Moving or sizing the window may have given it a new surface.
     BindStore();
 }
 

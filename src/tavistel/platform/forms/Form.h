@@ -179,7 +179,7 @@ public:
     HWND Handle();
     // Whether the window exists.
     bool HandleAllocated() const { return handle_ != 0; }
-    // Draws into the window's backing store; clip regions select into it as on any canvas.
+    // Draws on the window's surface; clip regions select into it as on any canvas.
     TCanvas& Canvas();
 
     // While one lives, what is drawn on the canvas outside painting reaches the window as one
