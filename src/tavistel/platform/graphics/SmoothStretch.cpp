@@ -60,6 +60,16 @@ public:
         : picture_(Picture), first_(FirstColumn), columns_(Columns),
           around_(ColorToPixel(Picture.Around)) {}
 
+    // Whether row Y is all Around over the columns, with no layer there.
+    bool Flat(int Y) const {
+        for (const TPictureLayer& layer : picture_.Layers)
+            if (Y >= layer.Y && Y < layer.Y + layer.Area.Height() && layer.X < first_ + columns_ &&
+                layer.X + layer.Area.Width() > first_)
+                return false;
+        return true;
+    }
+    std::uint32_t Around() const { return around_; }
+
     // Row Y; Keep is the row that the stretch reads beside it, which stays where it was.
     const std::uint32_t* Row(int Y, int Keep) {
         if (const std::uint32_t* straight = Straight(Y)) return straight;
@@ -152,11 +162,16 @@ void TCanvas::SmoothStretchDraw(const TRect& Dest, const TLayeredPicture& Pictur
     TSourceRows source(cut, firstColumn, static_cast<int>(blended.size()));
     for (int y = area.Top; y < area.Bottom; ++y) {
         const TTap row = TapFor(y - Dest.Top, Dest.Height(), Picture.Height);
+        std::uint32_t* out = target_.MutablePixelRow(y) + area.Left;
+        if (source.Flat(row.First) && source.Flat(row.Second)) {
+            // A blend of one colour is that colour.
+            std::fill(out, out + area.Width(), source.Around());
+            continue;
+        }
         const std::uint32_t* upper = source.Row(row.First, row.Second);
         const std::uint32_t* lower = source.Row(row.Second, row.First);
         for (std::size_t i = 0; i < blended.size(); ++i)
             blended[i] = Mix(upper[i], lower[i], row.Weight);
-        std::uint32_t* out = target_.MutablePixelRow(y) + area.Left;
         for (const TTap& column : columns)
             *out++ =
                 Mix(blended[static_cast<std::size_t>(column.First - firstColumn)],
