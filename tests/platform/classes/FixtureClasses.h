@@ -45,7 +45,10 @@ auto Recorded(M C::*Field, std::string_view Prop) {
 
 class TFixComponent : public TComponent {
 public:
-    explicit TFixComponent(TComponent* AOwner) : TComponent(AOwner) { ++LiveComponents(); }
+    explicit TFixComponent(TComponent* AOwner) : TComponent(AOwner) {
+        ++LiveComponents();
+        ListenToNotifications();
+    }
     ~TFixComponent() override { --LiveComponents(); }
     std::string Path() const { return Name() + "."; }
     TComponent* GetParentComponent() const override { return parent_; }

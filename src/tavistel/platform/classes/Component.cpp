@@ -71,6 +71,12 @@ void TComponent::InsertComponent(TComponent* AComponent) {
     if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
     components_.Add(AComponent);
     if (!AComponent->name_.empty()) byName_[NameKey(AComponent->name_)] = AComponent;
+    AComponent->placeOf_ = nextPlace_++;
+    if (AComponent->Hears()) {
+        const bool was = Hears();
+        listeners_.emplace(AComponent->placeOf_, AComponent);
+        HearingChanged(was);
+    }
     AComponent->owner_ = this;
     if (state_.Contains(TComponentStateItem::csDesigning)) AComponent->SetDesigning(true);
     Notification(AComponent, TOperation::opInsert);
@@ -83,6 +89,8 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
     // Owned components mostly leave last first (the owner's end): look from the back.
     components_.Delete(components_.LastIndexOf(AComponent));
     if (!AComponent->name_.empty()) byName_.erase(NameKey(AComponent->name_));
+    const bool was = Hears();
+    if (listeners_.erase(AComponent->placeOf_) > 0) HearingChanged(was);
     AComponent->owner_ = nullptr;
 }
 
@@ -135,9 +143,28 @@ void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 void TComponent::SetParentComponent(TComponent*) {}
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == TOperation::opRemove) ForgetFreeNotification(AComponent);
-    for (int i = 0; i < components_.Count(); ++i)
-        components_[i]->Notification(AComponent, Operation);
+    // A listener may insert or free components as it hears: each step looks for the next place.
+    for (auto next = listeners_.begin(); next != listeners_.end();) {
+        const std::uint64_t place = next->first;
+        next->second->Notification(AComponent, Operation);
+        next = listeners_.upper_bound(place);
+    }
+}
+
+void TComponent::ListenToNotifications() {
+    const bool was = Hears();
+    listens_ = true;
+    HearingChanged(was);
+}
+
+void TComponent::HearingChanged(bool WasHearing) {
+    if (!owner_ || Hears() == WasHearing) return;
+    const bool ownerWas = owner_->Hears();
+    if (WasHearing)
+        owner_->listeners_.erase(placeOf_);
+    else
+        owner_->listeners_.emplace(placeOf_, this);
+    owner_->HearingChanged(ownerWas);
 }
 
 void TComponent::ClaimField(TComponent* AComponent, const std::string& AName) {
