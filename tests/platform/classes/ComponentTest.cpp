@@ -158,15 +158,20 @@ TEST(Component, FreeNotificationOutlivesAMoveToAnotherOwner) {
     TComponent ownerA(nullptr), ownerB(nullptr);
     auto* mover = new TWatcher(&ownerA, "Mover", log);
     auto* stayer = new TWatcher(&ownerA, "Stayer", log);
+    auto* third = new TWatcher(&ownerA, "Third", log);
+    mover->FreeNotification(third);
     stayer->FreeNotification(mover);
+    mover->FreeNotification(stayer); // the same link, from its other end
     ownerB.InsertComponent(mover);
     log.clear();
     // The link holds both ways: the mover hears of the stayer's end, and its own end later
     // tells no one that is gone.
     delete stayer;
     delete mover;
+    // Third hears of Stayer as its sibling, of Mover through their link.
     EXPECT_EQ(log, (std::vector<std::string>{"destroy Stayer", "Mover hears Stayer go",
-                                             "destroy Mover"}));
+                                             "Third hears Stayer go", "destroy Mover",
+                                             "Third hears Mover go"}));
 }
 
 TEST(Component, NamesAreIdentifiersUniqueInTheirOwner) {

@@ -55,6 +55,12 @@ std::string NameKey(std::string_view Name) {
     return key;
 }
 
+template <typename Listeners>
+auto PlacedAfter(Listeners& List, std::uint64_t Place) {
+    return std::upper_bound(List.begin(), List.end(), Place,
+                            [](std::uint64_t p, const auto& l) { return p < l.Place; });
+}
+
 } // namespace
 
 TComponent* TComponent::FindComponent(std::string_view AName) const {
@@ -74,7 +80,7 @@ void TComponent::InsertComponent(TComponent* AComponent) {
     AComponent->placeOf_ = nextPlace_++;
     if (AComponent->Hears()) {
         const bool was = Hears();
-        listeners_.emplace(AComponent->placeOf_, AComponent);
+        AddListener(AComponent);
         HearingChanged(was);
     }
     AComponent->owner_ = this;
@@ -90,7 +96,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
     components_.Delete(components_.LastIndexOf(AComponent));
     if (!AComponent->name_.empty()) byName_.erase(NameKey(AComponent->name_));
     const bool was = Hears();
-    if (listeners_.erase(AComponent->placeOf_) > 0) HearingChanged(was);
+    if (RemoveListener(AComponent)) HearingChanged(was);
     AComponent->owner_ = nullptr;
 }
 
@@ -120,10 +126,14 @@ void TComponent::SetDesigning(bool Value) {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
-    if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
-        freeNotifies_.push_back(AComponent);
-    auto& theirs = AComponent->freeNotifies_;
-    if (std::find(theirs.begin(), theirs.end(), this) == theirs.end()) theirs.push_back(this);
+    // Links are kept on both ends: the shorter list tells whether this one exists, so that a
+    // component linked to many (a form's every control) is not searched each time.
+    const bool mineShorter = freeNotifies_.size() <= AComponent->freeNotifies_.size();
+    const auto& shorter = mineShorter ? freeNotifies_ : AComponent->freeNotifies_;
+    const TComponent* other = mineShorter ? AComponent : this;
+    if (std::find(shorter.begin(), shorter.end(), other) != shorter.end()) return;
+    freeNotifies_.push_back(AComponent);
+    AComponent->freeNotifies_.push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
@@ -143,11 +153,16 @@ void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 void TComponent::SetParentComponent(TComponent*) {}
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    // A listener may insert or free components as it hears: each step looks for the next place.
-    for (auto next = listeners_.begin(); next != listeners_.end();) {
-        const std::uint64_t place = next->first;
-        next->second->Notification(AComponent, Operation);
-        next = listeners_.upper_bound(place);
+    // A listener may insert or free components as it hears: when the list has changed under
+    // it, the next one is the first placed after it.
+    for (std::size_t next = 0; next < listeners_.size();) {
+        const TListening heard = listeners_[next];
+        heard.Component->Notification(AComponent, Operation);
+        if (next < listeners_.size() && listeners_[next].Place == heard.Place)
+            ++next;
+        else
+            next =
+                static_cast<std::size_t>(PlacedAfter(listeners_, heard.Place) - listeners_.begin());
     }
 }
 
@@ -161,10 +176,23 @@ void TComponent::HearingChanged(bool WasHearing) {
     if (!owner_ || Hears() == WasHearing) return;
     const bool ownerWas = owner_->Hears();
     if (WasHearing)
-        owner_->listeners_.erase(placeOf_);
+        owner_->RemoveListener(this);
     else
-        owner_->listeners_.emplace(placeOf_, this);
+        owner_->AddListener(this);
     owner_->HearingChanged(ownerWas);
+}
+
+void TComponent::AddListener(TComponent* AComponent) {
+    // Mostly the newest: at the end.
+    listeners_.insert(PlacedAfter(listeners_, AComponent->placeOf_),
+                      {AComponent->placeOf_, AComponent});
+}
+
+bool TComponent::RemoveListener(TComponent* AComponent) {
+    auto after = PlacedAfter(listeners_, AComponent->placeOf_);
+    if (after == listeners_.begin() || std::prev(after)->Component != AComponent) return false;
+    listeners_.erase(std::prev(after));
+    return true;
 }
 
 void TComponent::ClaimField(TComponent* AComponent, const std::string& AName) {
@@ -179,8 +207,9 @@ void TComponent::ReleaseField() {
 }
 
 void TComponent::ForgetFreeNotification(TComponent* AComponent) {
-    freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
-                        freeNotifies_.end());
+    // Each link is there once; the latest made mostly goes first.
+    auto found = std::find(freeNotifies_.rbegin(), freeNotifies_.rend(), AComponent);
+    if (found != freeNotifies_.rend()) freeNotifies_.erase(std::next(found).base());
 }
 
 } // namespace tav

@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -120,11 +119,20 @@ private:
     bool Hears() const { return listens_ || !listeners_.empty(); }
     // Tells the owner (and so on up) that Hears() may no longer be WasHearing.
     void HearingChanged(bool WasHearing);
+    void AddListener(TComponent* AComponent);
+    // False when AComponent was not among the listeners.
+    bool RemoveListener(TComponent* AComponent);
+
+    // An owned component that hears, with its place among components_.
+    struct TListening {
+        std::uint64_t Place;
+        TComponent* Component;
+    };
 
     TComponent* owner_ = nullptr;
     TList<TComponent> components_;
-    // The owned components that hear, by their place among components_ (placeOf_).
-    std::map<std::uint64_t, TComponent*> listeners_;
+    // The owned components that hear, by their place (placeOf_): the order they came in.
+    std::vector<TListening> listeners_;
     std::uint64_t nextPlace_ = 0;
     std::uint64_t placeOf_ = 0; // among the owner's components: later inserted, greater
     bool listens_ = false;
