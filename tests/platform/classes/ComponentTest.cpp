@@ -51,7 +51,7 @@ TEST(Component, SiblingReferenceIsClearedWhenItsTargetGoes) {
     TFixForm form;
     auto* widget = new TFixWidget(&form);
     auto* buddy = new TFixBlob(&form);
-    widget->Buddy = buddy;
+    widget->SetBuddy(buddy);
     delete buddy;
     EXPECT_EQ(widget->Buddy, nullptr);
     EXPECT_EQ(form.ComponentCount(), 1);
