@@ -2,7 +2,9 @@
 // components it owns when it is destroyed itself, the last inserted first. Components learn of
 // each other's removal through Notification: an owner passes every insertion and removal of
 // its components on to those of them that listen (ListenToNotifications), in the order they
-// were inserted, and FreeNotification links components across owners. A component's own
+// were inserted, and FreeNotification links components across owners. A component that only
+// needs to know when what it refers to goes asks that for a FreeNotification: listening to
+// every sibling costs each insertion and removal a call per listener. A component's own
 // destructor (its class's part) has run by the time its removal is announced: the news only
 // carries its identity.
 #pragma once
