@@ -11,8 +11,26 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tav {
+
+// A picture held in layers, as a screen that is mostly one colour is put together: Width x
+// Height pixels of Around, then each layer's Area of its bitmap copied with that area's top-left
+// corner at (X, Y), cut by the bitmap's and the picture's edges, later layers over earlier ones.
+// What is drawn from it is what would be drawn from the whole picture, without holding it.
+struct TPictureLayer {
+    const TBitmap* Bitmap = nullptr;
+    TRect Area;
+    int X = 0;
+    int Y = 0;
+};
+struct TLayeredPicture {
+    int Width = 0;
+    int Height = 0;
+    TColor Around = clWhite;
+    std::vector<TPictureLayer> Layers;
+};
 
 // What FillRect and patterned copies fill with.
 struct TBrush {
@@ -74,6 +92,9 @@ public:
     // surface and the clip region are worked out, each as in the whole stretch. A monochrome
     // picture or canvas is stretched as StretchDraw does.
     void SmoothStretchDraw(const TRect& Dest, TBitmap& Picture);
+    // The same for a picture held in layers, pixel for pixel as its whole picture would be.
+    // Colour only: with a monochrome canvas or layer nothing is drawn.
+    void SmoothStretchDraw(const TRect& Dest, const TLayeredPicture& Picture);
 
     // One pixel; outside the surface or the clip region, reading gives clNone and writing does
     // nothing. Monochrome pictures read clBlack or clWhite and take the nearer of the two.
