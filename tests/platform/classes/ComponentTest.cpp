@@ -1,6 +1,7 @@
 #include "tavistel/platform/classes/ClassRegistry.h"
 #include "tests/platform/classes/FixtureClasses.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -13,6 +14,7 @@ class TWatcher : public TComponent {
 public:
     TWatcher(TComponent* AOwner, std::string AName, std::vector<std::string>& Log)
         : TComponent(AOwner), log_(Log) {
+        ListenToNotifications();
         SetName(AName);
     }
     ~TWatcher() override { log_.push_back("destroy " + Name()); }
@@ -49,7 +51,7 @@ TEST(Component, SiblingReferenceIsClearedWhenItsTargetGoes) {
     TFixForm form;
     auto* widget = new TFixWidget(&form);
     auto* buddy = new TFixBlob(&form);
-    widget->Buddy = buddy;
+    widget->SetBuddy(buddy);
     delete buddy;
     EXPECT_EQ(widget->Buddy, nullptr);
     EXPECT_EQ(form.ComponentCount(), 1);
@@ -76,6 +78,100 @@ TEST(Component, FreeNotificationReachesAcrossOwners) {
     later->FreeNotification(watcher);
     delete watcher;
     EXPECT_EQ(log, (std::vector<std::string>{"destroy W", "Later hears W go"}));
+}
+
+// Records every insertion and removal it hears; may run a step when it hears one.
+class TListener : public TComponent {
+public:
+    TListener(TComponent* AOwner, std::string AName, std::vector<std::string>& Log)
+        : TComponent(AOwner), log_(Log) {
+        ListenToNotifications();
+        SetName(AName);
+    }
+    std::function<void(TComponent*, TOperation)> OnHear;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        log_.push_back(Name() + (Operation == TOperation::opInsert ? " hears " : " loses ") +
+                       AComponent->Name());
+        if (OnHear) OnHear(AComponent, Operation);
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// A plain component, named before Owner takes it, so that listeners hear its name.
+TComponent* Named(TComponent* Owner, const std::string& Name) {
+    auto* c = new TComponent(nullptr);
+    c->SetName(Name);
+    Owner->InsertComponent(c);
+    return c;
+}
+
+TEST(Component, ListenersHearTheirSiblingsComeAndGoInTheOrderTheyCame) {
+    std::vector<std::string> log;
+    TComponent owner(nullptr), elsewhere(nullptr);
+    new TListener(&owner, "L1", log);
+    Named(&owner, "Plain");
+    new TListener(&owner, "L2", log);
+    // Plain itself, Holder passes the news on to what it owns.
+    TComponent* holder = Named(&owner, "Holder");
+    auto* nested = new TListener(holder, "L3", log);
+    log.clear();
+
+    TComponent* x = Named(&owner, "X");
+    delete x;
+    EXPECT_EQ(log, (std::vector<std::string>{"L1 hears X", "L2 hears X", "L3 hears X", "L1 loses X",
+                                             "L2 loses X", "L3 loses X"}));
+
+    // Taken out of the holder, the nested listener hears no more of the owner's components;
+    // one taken over later hears after those that came before it.
+    elsewhere.InsertComponent(nested);
+    auto* late = new TListener(&elsewhere, "Late", log);
+    owner.InsertComponent(late);
+    log.clear();
+    Named(&owner, "Y");
+    EXPECT_EQ(log, (std::vector<std::string>{"L1 hears Y", "L2 hears Y", "Late hears Y"}));
+}
+
+TEST(Component, ListenerMayFreeASiblingWhileHearing) {
+    std::vector<std::string> log;
+    TComponent owner(nullptr);
+    auto* first = new TListener(&owner, "First", log);
+    auto* second = new TListener(&owner, "Second", log);
+    new TListener(&owner, "Third", log);
+    first->OnHear = [&](TComponent* c, TOperation op) {
+        if (op == TOperation::opInsert && c->Name() == "Z") delete second;
+    };
+    log.clear();
+    Named(&owner, "Z");
+    // Second's removal is told to those still there while Z's insertion is under way; Second
+    // never hears of Z, Third still does.
+    EXPECT_EQ(log, (std::vector<std::string>{"First hears Z", "First loses Second",
+                                             "Third loses Second", "Third hears Z"}));
+}
+
+TEST(Component, FreeNotificationOutlivesAMoveToAnotherOwner) {
+    std::vector<std::string> log;
+    TComponent ownerA(nullptr), ownerB(nullptr);
+    auto* mover = new TWatcher(&ownerA, "Mover", log);
+    auto* stayer = new TWatcher(&ownerA, "Stayer", log);
+    auto* third = new TWatcher(&ownerA, "Third", log);
+    mover->FreeNotification(third);
+    stayer->FreeNotification(mover);
+    mover->FreeNotification(stayer); // the same link, from its other end
+    ownerB.InsertComponent(mover);
+    log.clear();
+    // The link holds both ways: the mover hears of the stayer's end, and its own end later
+    // tells no one that is gone.
+    delete stayer;
+    delete mover;
+    // Third hears of Stayer as its sibling, of Mover through their link.
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy Stayer", "Mover hears Stayer go",
+                                             "Third hears Stayer go", "destroy Mover",
+                                             "Third hears Mover go"}));
 }
 
 TEST(Component, NamesAreIdentifiersUniqueInTheirOwner) {

@@ -49,7 +49,13 @@ public:
     ~TFixComponent() override { --LiveComponents(); }
     std::string Path() const { return Name() + "."; }
     TComponent* GetParentComponent() const override { return parent_; }
-    void SetParentComponent(TComponent* Parent) override { parent_ = Parent; }
+    // A holder other than the owner may be freed first: it says so, as one that this
+    // component refers to. Hearing of every sibling instead would make a form of many
+    // children cost their number squared.
+    void SetParentComponent(TComponent* Parent) override {
+        parent_ = Parent;
+        if (Parent && Parent != Owner()) Parent->FreeNotification(this);
+    }
 
     // What Loaded saw: the component's name, and whether it was still loading.
     static std::vector<std::string>& LoadedLog() {
@@ -110,6 +116,11 @@ public:
     TColor BackColor = 0;
     std::unique_ptr<TThreeD> ThreeD = std::make_unique<TThreeD>(*this);
     TComponent* Buddy = nullptr;
+    // Buddy, cleared again when Value is freed.
+    void SetBuddy(TComponent* Value) {
+        Buddy = Value;
+        if (Value) Value->FreeNotification(this);
+    }
     std::int32_t Secret = 0;
     TNotifyEvent OnClick;
 
@@ -130,7 +141,11 @@ public:
                 P::Color("Color", &W::Color, Recorded(&W::Color, "Color")).Default(clWhite),
                 P::Color("BackColor", &W::BackColor, Recorded(&W::BackColor, "BackColor")),
                 P::Object("ThreeD", &W::ThreeD),
-                P::Reference("Buddy", &W::Buddy, Recorded(&W::Buddy, "Buddy")),
+                P::Reference("Buddy", &W::Buddy,
+                             [](W& Widget, TComponent* const& Value) {
+                                 SetterLog().push_back(Widget.Path() + "Buddy");
+                                 Widget.SetBuddy(Value);
+                             }),
                 P::Integer("Secret", &W::Secret, Recorded(&W::Secret, "Secret")).Stored(false),
                 P::Event("OnClick", &W::OnClick, Recorded(&W::OnClick, "OnClick")),
             }};

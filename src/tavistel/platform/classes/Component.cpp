@@ -55,6 +55,12 @@ std::string NameKey(std::string_view Name) {
     return key;
 }
 
+template <typename Listeners>
+auto PlacedAfter(Listeners& List, std::uint64_t Place) {
+    return std::upper_bound(List.begin(), List.end(), Place,
+                            [](std::uint64_t p, const auto& l) { return p < l.Place; });
+}
+
 } // namespace
 
 TComponent* TComponent::FindComponent(std::string_view AName) const {
@@ -71,6 +77,12 @@ void TComponent::InsertComponent(TComponent* AComponent) {
     if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
     components_.Add(AComponent);
     if (!AComponent->name_.empty()) byName_[NameKey(AComponent->name_)] = AComponent;
+    AComponent->placeOf_ = nextPlace_++;
+    if (AComponent->Hears()) {
+        const bool was = Hears();
+        AddListener(AComponent);
+        HearingChanged(was);
+    }
     AComponent->owner_ = this;
     if (state_.Contains(TComponentStateItem::csDesigning)) AComponent->SetDesigning(true);
     Notification(AComponent, TOperation::opInsert);
@@ -83,6 +95,8 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
     // Owned components mostly leave last first (the owner's end): look from the back.
     components_.Delete(components_.LastIndexOf(AComponent));
     if (!AComponent->name_.empty()) byName_.erase(NameKey(AComponent->name_));
+    const bool was = Hears();
+    if (RemoveListener(AComponent)) HearingChanged(was);
     AComponent->owner_ = nullptr;
 }
 
@@ -112,10 +126,14 @@ void TComponent::SetDesigning(bool Value) {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
-    if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
-        freeNotifies_.push_back(AComponent);
-    auto& theirs = AComponent->freeNotifies_;
-    if (std::find(theirs.begin(), theirs.end(), this) == theirs.end()) theirs.push_back(this);
+    // Links are kept on both ends: the shorter list tells whether this one exists, so that a
+    // component linked to many (a form's every control) is not searched each time.
+    const bool mineShorter = freeNotifies_.size() <= AComponent->freeNotifies_.size();
+    const auto& shorter = mineShorter ? freeNotifies_ : AComponent->freeNotifies_;
+    const TComponent* other = mineShorter ? AComponent : this;
+    if (std::find(shorter.begin(), shorter.end(), other) != shorter.end()) return;
+    freeNotifies_.push_back(AComponent);
+    AComponent->freeNotifies_.push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
@@ -135,9 +153,46 @@ void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 void TComponent::SetParentComponent(TComponent*) {}
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == TOperation::opRemove) ForgetFreeNotification(AComponent);
-    for (int i = 0; i < components_.Count(); ++i)
-        components_[i]->Notification(AComponent, Operation);
+    // A listener may insert or free components as it hears: when the list has changed under
+    // it, the next one is the first placed after it.
+    for (std::size_t next = 0; next < listeners_.size();) {
+        const TListening heard = listeners_[next];
+        heard.Component->Notification(AComponent, Operation);
+        if (next < listeners_.size() && listeners_[next].Place == heard.Place)
+            ++next;
+        else
+            next =
+                static_cast<std::size_t>(PlacedAfter(listeners_, heard.Place) - listeners_.begin());
+    }
+}
+
+void TComponent::ListenToNotifications() {
+    const bool was = Hears();
+    listens_ = true;
+    HearingChanged(was);
+}
+
+void TComponent::HearingChanged(bool WasHearing) {
+    if (!owner_ || Hears() == WasHearing) return;
+    const bool ownerWas = owner_->Hears();
+    if (WasHearing)
+        owner_->RemoveListener(this);
+    else
+        owner_->AddListener(this);
+    owner_->HearingChanged(ownerWas);
+}
+
+void TComponent::AddListener(TComponent* AComponent) {
+    // Mostly the newest: at the end.
+    listeners_.insert(PlacedAfter(listeners_, AComponent->placeOf_),
+                      {AComponent->placeOf_, AComponent});
+}
+
+bool TComponent::RemoveListener(TComponent* AComponent) {
+    auto after = PlacedAfter(listeners_, AComponent->placeOf_);
+    if (after == listeners_.begin() || std::prev(after)->Component != AComponent) return false;
+    listeners_.erase(std::prev(after));
+    return true;
 }
 
 void TComponent::ClaimField(TComponent* AComponent, const std::string& AName) {
@@ -152,8 +207,9 @@ void TComponent::ReleaseField() {
 }
 
 void TComponent::ForgetFreeNotification(TComponent* AComponent) {
-    freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
-                        freeNotifies_.end());
+    // Each link is there once; the latest made mostly goes first.
+    auto found = std::find(freeNotifies_.rbegin(), freeNotifies_.rend(), AComponent);
+    if (found != freeNotifies_.rend()) freeNotifies_.erase(std::next(found).base());
 }
 
 } // namespace tav

@@ -1,9 +1,12 @@
 // TComponent: a persistent object with an owner, a name and a tag. An owner destroys the
 // components it owns when it is destroyed itself, the last inserted first. Components learn of
 // each other's removal through Notification: an owner passes every insertion and removal of
-// its components on to all of them, and FreeNotification links components across owners.
-// A component's own destructor (its class's part) has run by the time its removal is announced:
-// the news only carries its identity.
+// its components on to those of them that listen (ListenToNotifications), in the order they
+// were inserted, and FreeNotification links components across owners. A component that only
+// needs to know when what it refers to goes asks that for a FreeNotification: listening to
+// every sibling costs each insertion and removal a call per listener. A component's own
+// destructor (its class's part) has run by the time its removal is announced: the news only
+// carries its identity.
 #pragma once
 
 #include "tavistel/platform/classes/Exceptions.h"
@@ -78,7 +81,7 @@ public:
     void SetDesigning(bool Value);
 
     // AComponent is told (Notification with opRemove) when this component is destroyed, and
-    // the other way round.
+    // the other way round, wherever their owners are, until one of them is destroyed.
     void FreeNotification(TComponent* AComponent);
     // Undoes FreeNotification.
     void RemoveFreeNotification(TComponent* AComponent);
@@ -92,9 +95,15 @@ public:
     virtual void SetParentComponent(TComponent* Parent);
 
 protected:
-    // The base passes the news on to every owned component; opRemove also drops AComponent
-    // from the free notifications.
+    // Told of every insertion and removal of a component of the owner (this one's siblings and
+    // itself) once ListenToNotifications has been called, of its own components', and of the
+    // destruction of a component linked by FreeNotification. The base passes the news on to
+    // the owned components that listen.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // A class that overrides Notification calls this in its constructor. Owners pass the news
+    // only to the components that listen, or own one that does, so that a component among
+    // many costs nothing for each sibling that does not.
+    void ListenToNotifications();
     // Called once the whole form that this component came from has been read, its references
     // resolved; csLoading is already cleared.
     virtual void Loaded() {}
@@ -108,9 +117,27 @@ private:
     // Clears the owner's field that points at this component.
     void ReleaseField();
     void ForgetFreeNotification(TComponent* AComponent);
+    // Whether the owner's news has to reach this component.
+    bool Hears() const { return listens_ || !listeners_.empty(); }
+    // Tells the owner (and so on up) that Hears() may no longer be WasHearing.
+    void HearingChanged(bool WasHearing);
+    void AddListener(TComponent* AComponent);
+    // False when AComponent was not among the listeners.
+    bool RemoveListener(TComponent* AComponent);
+
+    // An owned component that hears, with its place among components_.
+    struct TListening {
+        std::uint64_t Place;
+        TComponent* Component;
+    };
 
     TComponent* owner_ = nullptr;
     TList<TComponent> components_;
+    // The owned components that hear, by their place (placeOf_): the order they came in.
+    std::vector<TListening> listeners_;
+    std::uint64_t nextPlace_ = 0;
+    std::uint64_t placeOf_ = 0; // among the owner's components: later inserted, greater
+    bool listens_ = false;
     // The named ones among them by their names in capitals, so that finding one, and so
     // naming one (reading a form of many), takes no walk through all.
     std::unordered_map<std::string, TComponent*> byName_;

@@ -14,6 +14,7 @@ TApplication::TApplication(Backend& System)
     if (Application) throw EInvalidOperation("An application object already exists");
     Application = this;
     Screen = screen_.get();
+    ListenToNotifications();
 }
 
 TApplication::~TApplication() {

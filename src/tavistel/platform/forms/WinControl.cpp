@@ -26,8 +26,10 @@ void TWinControl::InsertControl(TControl* AControl) {
 
 void TWinControl::RemoveControl(TControl* AControl) {
     if (TForm* form = ParentForm()) form->ControlRemoved(AControl);
-    std::erase(tabList_, AControl);
-    controls_.Remove(AControl);
+    // Controls mostly leave last first (their owner's end): look from the back.
+    if (auto win = std::find(tabList_.rbegin(), tabList_.rend(), AControl); win != tabList_.rend())
+        tabList_.erase(std::next(win).base());
+    if (const int at = controls_.LastIndexOf(AControl); at >= 0) controls_.Delete(at);
     AControl->parent_ = nullptr;
 }
 
