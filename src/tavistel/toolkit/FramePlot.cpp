@@ -1,7 +1,8 @@
 // Drawing a frame. The recipe is two stretch copies: the mask ANDed onto the destination, then
 // the picture ORed (or copied) onto it. An unscaled transparent draw onto another colour
 // picture makes the same pixels with one raster operation, which skips the transparent pixels
-// of a clean frame without reading them.
+// of a clean frame without reading them, and copies its opaque runs, kept with the frame's
+// drawing caches, where there are few enough of them.
 #include "tavistel/platform/graphics/RasterMask.h"
 #include "tavistel/toolkit/Real6.h"
 #include "tavistel/toolkit/Sprframe.h"
@@ -31,14 +32,17 @@ std::int64_t ScaledSize(int Size, long double Scale) {
 
 } // namespace
 
-const TFrame::TDrawingCaches& TFrame::DrawingCaches() {
-    const std::uint64_t stamp = frameList_->MaskStamp();
-    if (cachesAt_ == stamp) return caches_;
+const TFrame::TDrawingCaches& TFrame::DeriveDrawingCaches() {
+    caches_ = {};
+    cachesAt_ = frameList_->MaskStamp();
+    if (!RasterReady() || frameWidth_ <= 0 || frameHeight_ <= 0) return caches_;
     // One pass over the rectangle: drawing it once reads as much.
     const TBitmapImage& strip = StripBitmap().Image();
     const TBitmapImage& mask = MaskBitmap().Image();
     const TRect r = StripRect();
-    caches_ = {true, false};
+    caches_.Ready = true;
+    caches_.Clean = true;
+    caches_.AnyOpaque = false;
     for (int y = r.Top; y < r.Bottom; ++y) {
         const std::uint32_t* pixels = strip.Pixels.data() + strip.Offset(0, y);
         for (int x = r.Left; x < r.Right; ++x) {
@@ -48,12 +52,20 @@ const TFrame::TDrawingCaches& TFrame::DrawingCaches() {
                 caches_.Clean = false;
         }
     }
-    cachesAt_ = stamp;
+    if (caches_.Clean && caches_.AnyOpaque) caches_.Runs = OpaqueRunsWorthCopying(mask, r);
     return caches_;
 }
 
 void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, bool Transparent,
                     long double Scale) {
+    // A transparent draw at its own size, the usual one, goes straight to the pixels.
+    if (Transparent &&
+        (Scale == 1.0L || (ScaledSize(FrameWidth(), Scale) == FrameWidth() &&
+                           ScaledSize(FrameHeight(), Scale) == FrameHeight())) &&
+        PlotThroughMask(Canvas, X, Y, MirrorX, MirrorY)) {
+        Canvas.SetCopyMode(SRCPAINT);
+        return;
+    }
     const std::int64_t width = ScaledSize(FrameWidth(), Scale);
     const std::int64_t height = ScaledSize(FrameHeight(), Scale);
     const TCopyMode lastMode = Transparent ? SRCPAINT : SRCCOPY;
@@ -65,51 +77,51 @@ void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, b
         return;
     }
     TRect dest = Rect(X, Y, static_cast<int>(right), static_cast<int>(bottom));
-    if (Transparent && width == FrameWidth() && height == FrameHeight() && width > 0 &&
-        height > 0 && PlotThroughMask(Canvas, dest, MirrorX, MirrorY)) {
-        Canvas.SetCopyMode(lastMode);
-        return;
-    }
     if (MirrorX) std::swap(dest.Left, dest.Right);
     if (MirrorY) std::swap(dest.Top, dest.Bottom);
     PlotExByRecipe(Canvas, dest, Transparent);
 }
 
-bool TFrame::PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY) {
-    // A monochrome strip (its pixels are bits) or a mask made colour takes the recipe.
-    if (!RasterReady()) return false;
+bool TFrame::PlotThroughMask(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY) {
+    // A monochrome strip (its pixels are bits) or a mask made colour takes the recipe, and so
+    // does a canvas on either strip or on a monochrome picture.
+    const TDrawingCaches& caches = DrawingCaches();
+    if (!caches.Ready) return false;
     TBitmap& target = Canvas.Target();
     if (&target == &StripBitmap() || &target == &MaskBitmap() || target.Monochrome()) return false;
+    const std::int64_t right = std::int64_t{X} + frameWidth_;
+    const std::int64_t bottom = std::int64_t{Y} + frameHeight_;
+    // Wholly beyond every surface: nothing to draw.
+    if (!FitsInt(right) || !FitsInt(bottom)) return true;
     TMaskedCopyJob job;
-    if (!IntersectRect(job.Clip, Canvas.ClipRect(), Dest)) return true;
+    const TRect dest = Rect(X, Y, static_cast<int>(right), static_cast<int>(bottom));
+    if (!IntersectRect(job.Clip, Canvas.ClipRect(), dest)) return true;
     // The usual colours, white and black, need no converting.
     const TColor background = Canvas.BackgroundColor();
     const TColor text = Canvas.TextColor();
     const bool usualColors = background == clWhite && text == clBlack;
     job.Background = usualColors ? kWhitePixel : ColorToPixel(background);
     job.Text = usualColors ? 0 : ColorToPixel(text);
-    const TDrawingCaches& caches = DrawingCaches();
-    job.SourceBlackUnderMask = caches.Clean;
-    // With the usual colours, transparent pixels keep the canvas's own: a frame without an
-    // opaque pixel leaves every pixel as it was.
-    const bool changesNothing =
-        caches.Clean && !caches.AnyOpaque && job.Background == kWhitePixel && job.Text == 0;
-    if (!changesNothing) {
-        job.Source = &StripBitmap().Image();
-        job.Mask = &MaskBitmap().Image();
-        job.Area = StripRect();
-        job.X = Dest.Left;
-        job.Y = Dest.Top;
-        job.MirrorX = MirrorX;
-        job.MirrorY = MirrorY;
-        job.Dest = &target.MutableImage();
-        RunRaster(job);
-        Canvas.Changed(job.Clip);
-    } else if (Canvas.OnChange) {
-        // Nothing written: the bitmap has nothing to hear, the canvas's listener still the area
-        // drawn on, as the recipe's copies tell it.
-        Canvas.OnChange(job.Clip);
+    const bool leavesTransparent = job.Background == kWhitePixel && job.Text == 0;
+    if (caches.Clean && !caches.AnyOpaque && leavesTransparent) {
+        // Transparent pixels keep the canvas's own: a frame without an opaque pixel leaves
+        // every pixel as it was. Nothing written: the bitmap has nothing to hear, the canvas's
+        // listener still the area drawn on, as the recipe's copies tell it.
+        if (Canvas.OnChange) Canvas.OnChange(job.Clip);
+        return true;
     }
+    job.SourceBlackUnderMask = caches.Clean;
+    job.Runs = caches.Runs && leavesTransparent ? &*caches.Runs : nullptr;
+    job.Source = &StripBitmap().Image();
+    job.Mask = &MaskBitmap().Image();
+    job.Area = StripRect();
+    job.X = X;
+    job.Y = Y;
+    job.MirrorX = MirrorX;
+    job.MirrorY = MirrorY;
+    job.Dest = &target.MutableImage();
+    RunRaster(job);
+    Canvas.Changed(job.Clip);
     return true;
 }
 
