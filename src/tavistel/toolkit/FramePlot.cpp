@@ -7,6 +7,7 @@
 #include "tavistel/toolkit/Real6.h"
 #include "tavistel/toolkit/Sprframe.h"
 
+#include <cstring>
 #include <limits>
 
 namespace tav {
@@ -28,6 +29,23 @@ std::int64_t ScaledSize(int Size, long double Scale) {
     if (!(scaled > -static_cast<long double>(MaxExtent))) return -(MaxExtent + 1);
     if (!(scaled < static_cast<long double>(MaxExtent))) return MaxExtent + 1;
     return RoundHalfEven(scaled);
+}
+
+// Scale == 1 for the usual draw. An 80-bit scale that the caller has just stored reads back
+// slowly as one number (the load spans the caller's two stores); read as the two words it was
+// stored in, it does not.
+bool IsOne(long double Scale) {
+    if constexpr (std::numeric_limits<long double>::digits == 64) {
+        constexpr std::uint64_t kOneMantissa = std::uint64_t{1} << 63;
+        constexpr std::uint16_t kOneExponent = 0x3FFF;
+        std::uint64_t mantissa;
+        std::uint16_t exponent;
+        std::memcpy(&mantissa, &Scale, sizeof mantissa);
+        std::memcpy(&exponent, reinterpret_cast<const unsigned char*>(&Scale) + 8, sizeof exponent);
+        return mantissa == kOneMantissa && exponent == kOneExponent;
+    } else {
+        return Scale == 1.0L;
+    }
 }
 
 } // namespace
@@ -60,8 +78,8 @@ void TFrame::PlotEx(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY, b
                     long double Scale) {
     // A transparent draw at its own size, the usual one, goes straight to the pixels.
     if (Transparent &&
-        (Scale == 1.0L || (ScaledSize(FrameWidth(), Scale) == FrameWidth() &&
-                           ScaledSize(FrameHeight(), Scale) == FrameHeight())) &&
+        (IsOne(Scale) || (ScaledSize(FrameWidth(), Scale) == FrameWidth() &&
+                          ScaledSize(FrameHeight(), Scale) == FrameHeight())) &&
         PlotThroughMask(Canvas, X, Y, MirrorX, MirrorY)) {
         Canvas.SetCopyMode(SRCPAINT);
         return;
@@ -93,35 +111,47 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, int X, int Y, bool MirrorX, bool M
     const std::int64_t bottom = std::int64_t{Y} + frameHeight_;
     // Wholly beyond every surface: nothing to draw.
     if (!FitsInt(right) || !FitsInt(bottom)) return true;
-    TMaskedCopyJob job;
-    const TRect dest = Rect(X, Y, static_cast<int>(right), static_cast<int>(bottom));
-    if (!IntersectRect(job.Clip, Canvas.ClipRect(), dest)) return true;
+    // Without a clip region, what can be drawn is the target's own rectangle.
+    const TBitmapImage& targetImage = target.Image();
+    const TRect drawable = Canvas.HasClipRegion()
+                               ? Canvas.ClipRect()
+                               : Rect(0, 0, targetImage.Width, targetImage.Height);
+    TRect clip;
+    if (!IntersectRect(clip, drawable,
+                       Rect(X, Y, static_cast<int>(right), static_cast<int>(bottom))))
+        return true;
     // The usual colours, white and black, need no converting.
-    const TColor background = Canvas.BackgroundColor();
-    const TColor text = Canvas.TextColor();
-    const bool usualColors = background == clWhite && text == clBlack;
-    job.Background = usualColors ? kWhitePixel : ColorToPixel(background);
-    job.Text = usualColors ? 0 : ColorToPixel(text);
-    const bool leavesTransparent = job.Background == kWhitePixel && job.Text == 0;
+    const TColor backgroundColor = Canvas.BackgroundColor();
+    const TColor textColor = Canvas.TextColor();
+    const bool usualColors = backgroundColor == clWhite && textColor == clBlack;
+    const std::uint32_t background = usualColors ? kWhitePixel : ColorToPixel(backgroundColor);
+    const std::uint32_t text = usualColors ? 0 : ColorToPixel(textColor);
+    const bool leavesTransparent = background == kWhitePixel && text == 0;
     if (caches.Clean && !caches.AnyOpaque && leavesTransparent) {
         // Transparent pixels keep the canvas's own: a frame without an opaque pixel leaves
         // every pixel as it was. Nothing written: the bitmap has nothing to hear, the canvas's
         // listener still the area drawn on, as the recipe's copies tell it.
-        if (Canvas.OnChange) Canvas.OnChange(job.Clip);
+        if (Canvas.OnChange) Canvas.OnChange(clip);
         return true;
     }
-    job.SourceBlackUnderMask = caches.Clean;
-    job.Runs = caches.Runs && leavesTransparent ? &*caches.Runs : nullptr;
-    job.Source = &StripBitmap().Image();
-    job.Mask = &MaskBitmap().Image();
-    job.Area = StripRect();
-    job.X = X;
-    job.Y = Y;
-    job.MirrorX = MirrorX;
-    job.MirrorY = MirrorY;
-    job.Dest = &target.MutableImage();
+    // Built whole here: a job made empty first would be cleared word by word on every draw.
+    const TMaskedCopyJob job{
+        .Dest = &target.MutableImage(),
+        .Clip = clip,
+        .Source = &StripBitmap().Image(),
+        .Mask = &MaskBitmap().Image(),
+        .Area = StripRect(),
+        .X = X,
+        .Y = Y,
+        .MirrorX = MirrorX,
+        .MirrorY = MirrorY,
+        .Background = background,
+        .Text = text,
+        .SourceBlackUnderMask = caches.Clean,
+        .Runs = caches.Runs && leavesTransparent ? &*caches.Runs : nullptr,
+    };
     RunRaster(job);
-    Canvas.Changed(job.Clip);
+    Canvas.Changed(clip);
     return true;
 }
 

@@ -282,6 +282,18 @@ inline TRect TFrame::StripRect() const {
     return Rect(stripLeft_, stripTop_, stripLeft_ + frameWidth_, stripTop_ + frameHeight_);
 }
 
+inline TIOBitmap& TFrame::StripBitmap() const {
+    return frameList_->Strip();
+}
+
+inline TIOBitmap& TFrame::MaskBitmap() const {
+    return frameList_->Mask();
+}
+
+inline TCanvas& TFrame::StripCanvas() const {
+    return frameList_->StripCanvas();
+}
+
 inline bool TFrame::InsideStrips() const {
     if (stripLeft_ < 0 || stripTop_ < 0 || frameWidth_ < 0 || frameHeight_ < 0) return false;
     TRect r = StripRect();
