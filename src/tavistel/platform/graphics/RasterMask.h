@@ -58,9 +58,11 @@ struct TOpaqueRuns {
     std::vector<std::uint32_t> RowStart;
 };
 
-// The runs of Mask's Area (which lies inside Mask, a monochrome picture), or nothing when
-// copying them would cost more than copying through the mask bits: where the opaque pixels
-// are mostly short runs, as in a picture of noise.
+// The runs of Mask's Area, which lies inside Mask, a monochrome picture; Expected runs are
+// made room for.
+TOpaqueRuns OpaqueRunsOf(const TBitmapImage& Mask, const TRect& Area, std::size_t Expected = 0);
+// The same, or nothing when copying them would cost more than copying through the mask bits:
+// where the opaque pixels are mostly short runs, as in a picture of noise.
 std::optional<TOpaqueRuns> OpaqueRunsWorthCopying(const TBitmapImage& Mask, const TRect& Area);
 
 // Draws Source's Area through Mask's Area (the same rectangle of both) unscaled onto Dest with

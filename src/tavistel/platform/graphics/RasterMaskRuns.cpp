@@ -47,19 +47,12 @@ void ForEachRun(const TBitmapImage& Mask, const TRect& Area, int Y, F Take) {
 
 } // namespace
 
-std::optional<TOpaqueRuns> OpaqueRunsWorthCopying(const TBitmapImage& Mask, const TRect& Area) {
-    std::int64_t runs = 0, opaque = 0;
-    for (int y = Area.Top; y < Area.Bottom; ++y)
-        ForEachRun(Mask, Area, y, [&](int, int Length) {
-            ++runs;
-            opaque += Length;
-        });
-    if (opaque < kLeastMeanRun * runs) return std::nullopt;
+TOpaqueRuns OpaqueRunsOf(const TBitmapImage& Mask, const TRect& Area, std::size_t Expected) {
     TOpaqueRuns found;
     found.Width = Area.Width();
     found.Height = Area.Height();
     found.RowStart.reserve(static_cast<std::size_t>(found.Height) + 1);
-    found.Runs.reserve(static_cast<std::size_t>(runs));
+    found.Runs.reserve(Expected);
     for (int y = Area.Top; y < Area.Bottom; ++y) {
         found.RowStart.push_back(static_cast<std::uint32_t>(found.Runs.size()));
         ForEachRun(Mask, Area, y, [&](int First, int Length) {
@@ -68,6 +61,18 @@ std::optional<TOpaqueRuns> OpaqueRunsWorthCopying(const TBitmapImage& Mask, cons
     }
     found.RowStart.push_back(static_cast<std::uint32_t>(found.Runs.size()));
     return found;
+}
+
+std::optional<TOpaqueRuns> OpaqueRunsWorthCopying(const TBitmapImage& Mask, const TRect& Area) {
+    // Counted first, so that a mask of short runs costs no table.
+    std::int64_t runs = 0, opaque = 0;
+    for (int y = Area.Top; y < Area.Bottom; ++y)
+        ForEachRun(Mask, Area, y, [&](int, int Length) {
+            ++runs;
+            opaque += Length;
+        });
+    if (opaque < kLeastMeanRun * runs) return std::nullopt;
+    return OpaqueRunsOf(Mask, Area, static_cast<std::size_t>(runs));
 }
 
 } // namespace tav
