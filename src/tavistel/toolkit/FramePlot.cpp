@@ -148,7 +148,9 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, int X, int Y, bool MirrorX, bool M
         .Background = background,
         .Text = text,
         .SourceBlackUnderMask = caches.Clean,
-        .Runs = caches.Runs && leavesTransparent ? &*caches.Runs : nullptr,
+        .Runs = caches.Runs && leavesTransparent && RunsPay(*caches.Runs, DrawingRasterLevel())
+                    ? &*caches.Runs
+                    : nullptr,
     };
     RunRaster(job);
     Canvas.Changed(clip);

@@ -247,6 +247,9 @@ TEST(RasterMask, OpaqueRunsAreKeptWhereTheyAreLong) {
     const std::optional<TOpaqueRuns> discRuns = OpaqueRunsWorthCopying(disc, Rect(0, 0, 32, 32));
     ASSERT_TRUE(discRuns.has_value());
     EXPECT_EQ(discRuns->Runs.size(), 31u); // the top row is all transparent
+    for (TRasterLevel level : SupportedRasterLevels())
+        EXPECT_TRUE(RunsPay(*discRuns, level)) << RasterLevelName(level);
+    EXPECT_FALSE(RunsPay(*discRuns, TRasterLevel::Reference));
     EXPECT_FALSE(OpaqueRunsWorthCopying(noise, Rect(0, 0, 32, 32)).has_value());
 }
 

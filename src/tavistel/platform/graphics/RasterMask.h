@@ -52,6 +52,8 @@ struct TOpaqueRuns {
     };
     int Width = 0;
     int Height = 0;
+    // The opaque pixels, the runs' lengths together.
+    std::int64_t Opaque = 0;
     // Row after row from the top, left to right.
     std::vector<TRun> Runs;
     // Row r's runs are Runs[RowStart[r]] up to Runs[RowStart[r + 1]]; Height + 1 entries.
@@ -61,9 +63,13 @@ struct TOpaqueRuns {
 // The runs of Mask's Area, which lies inside Mask, a monochrome picture; Expected runs are
 // made room for.
 TOpaqueRuns OpaqueRunsOf(const TBitmapImage& Mask, const TRect& Area, std::size_t Expected = 0);
-// The same, or nothing when copying them would cost more than copying through the mask bits:
-// where the opaque pixels are mostly short runs, as in a picture of noise.
+// The same, or nothing where the opaque pixels are mostly short runs, as in a picture of
+// noise: a level copies runs only where they are long enough on average to beat the mask bits.
 std::optional<TOpaqueRuns> OpaqueRunsWorthCopying(const TBitmapImage& Mask, const TRect& Area);
+
+// Whether drawing at Level copies Runs faster than it copies through the mask bits: where the
+// runs are long enough on average.
+bool RunsPay(const TOpaqueRuns& Runs, TRasterLevel Level);
 
 // Draws Source's Area through Mask's Area (the same rectangle of both) unscaled onto Dest with
 // its top-left corner at (X, Y), mirrored within the same rectangle when asked, changing only
@@ -87,8 +93,9 @@ struct TMaskedCopyJob {
     // with the usual colours (white and black) the transparent pixels then stay as they are,
     // and the fast routines skip them without reading either picture.
     bool SourceBlackUnderMask = false;
-    // The opaque runs of Mask's Area, when the caller keeps them: with SourceBlackUnderMask and
-    // the usual colours, the fast routines then copy the runs and never read the mask.
+    // The opaque runs of Mask's Area, when the caller keeps them and they pay (RunsPay): with
+    // SourceBlackUnderMask and the usual colours, the fast routines then copy the runs and
+    // never read the mask.
     const TOpaqueRuns* Runs = nullptr;
 };
 

@@ -1,19 +1,38 @@
 // Finding the opaque runs of a mask, and whether they are worth keeping: copying a run costs
-// about as much as copying through a few words of mask bits, so runs pay where they are long.
+// about as much as copying a few vectors through the mask bits, so runs pay where they are long.
 #include "tavistel/platform/graphics/MaskBits.h"
 #include "tavistel/platform/graphics/RasterMask.h"
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
+#include <limits>
 
 namespace tav {
 
 namespace {
 
-// Fewer opaque pixels a run than this on average, and the mask bits copy faster: measured with
-// bench_raster's BM_MaskedCopyRuns beside BM_MaskedCopyBits, 32 x 32 frames of runs of each
-// length, at every level of an AMD EPYC with AVX2.
-constexpr std::int64_t kLeastMeanRun = 4;
+// Runs at least this long on average copy faster than the mask bits, by level; measured with
+// bench_raster's BM_MaskedCopyRuns beside BM_MaskedCopyBits on an AMD EPYC with AVX2. The
+// portable level's mask walk is run by run itself, so any runs pay there. AVX-512 takes
+// AVX2's runs copy and figure, not measured on a processor that has it.
+int LeastMeanRun(TRasterLevel Level) {
+    switch (Level) {
+    case TRasterLevel::Portable:
+        return 1;
+    case TRasterLevel::Sse2:
+        return 6;
+    case TRasterLevel::Avx2:
+    case TRasterLevel::Avx512:
+        return 5;
+    default:
+        return std::numeric_limits<int>::max();
+    }
+}
+
+// Shorter runs on average pay at no level but the portable one, and there the table would cost
+// more than 3 bytes a pixel, most of the picture's 4.
+constexpr std::int64_t kLeastMeanRunKept = 4;
 
 // Calls Take(First, Length) for every run of 0 bits in row Y of Mask's Area, left to right,
 // with First counted from the Area's left edge.
@@ -57,6 +76,7 @@ TOpaqueRuns OpaqueRunsOf(const TBitmapImage& Mask, const TRect& Area, std::size_
         found.RowStart.push_back(static_cast<std::uint32_t>(found.Runs.size()));
         ForEachRun(Mask, Area, y, [&](int First, int Length) {
             found.Runs.push_back({y - Area.Top, First, Length});
+            found.Opaque += Length;
         });
     }
     found.RowStart.push_back(static_cast<std::uint32_t>(found.Runs.size()));
@@ -71,8 +91,12 @@ std::optional<TOpaqueRuns> OpaqueRunsWorthCopying(const TBitmapImage& Mask, cons
             ++runs;
             opaque += Length;
         });
-    if (opaque < kLeastMeanRun * runs) return std::nullopt;
+    if (opaque < kLeastMeanRunKept * runs) return std::nullopt;
     return OpaqueRunsOf(Mask, Area, static_cast<std::size_t>(runs));
+}
+
+bool RunsPay(const TOpaqueRuns& Runs, TRasterLevel Level) {
+    return Runs.Opaque >= std::int64_t{LeastMeanRun(Level)} * std::ssize(Runs.Runs);
 }
 
 } // namespace tav
