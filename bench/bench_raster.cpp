@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
             {"BM_TransparentStretch/70", "BM_SdlColorKeyScaled/70", 5.0}, // no whole factor
             {"BM_TransparentStretch/200", "BM_SdlColorKeyScaled/200", 5.0},
             {"BM_TransparentMirrored", "BM_SdlRenderCopyExMirrored", 1.0},
-            // Runs of the least mean length that a frame keeps copy at least as fast.
-            {"BM_MaskedCopyRuns/4", "BM_MaskedCopyBits/4", 1.0},
+            // From a mean run of 6 pixels on, every level copies a frame's runs (RunsPay).
+            {"BM_MaskedCopyRuns/6", "BM_MaskedCopyBits/6", 1.0},
         });
 }
