@@ -2,7 +2,8 @@
 // transparent and unscaled onto a 1024 x 768 screen (SDL: a colour-keyed blit, RLE-accelerated
 // for the banner frames, plain for a noise-like frame), reading the stored frame list with
 // its masks (SDL: decoding the strip BMP and converting it to 32 bits), reading a list of a
-// thousand frames over one strip (beside one frame over it), and changing the
+// thousand frames over one strip, and of the most a list holds (beside one frame over it:
+// records cost, overlap does not), and changing the
 // transparent colour of the stored list. After the run a table gives every ratio with its
 // target, from CPU times. Each runs at every raster level this processor has, or at the one
 // TAVISTEL_RASTER names.
@@ -238,7 +239,11 @@ void BM_ReadOverlappingList(benchmark::State& State) {
 
 void BM_SetTransparentColor(benchmark::State& State) {
     std::unique_ptr<TFrameList> list = ReadStored();
-    const TColor colours[] = {PixelToColor(list->Strip().Image().PixelAt(700, 30)), clBlack};
+    // The first colour of TEKST03's lettering along its row 30.
+    std::uint32_t lettering = 0;
+    for (int x = 604; x < 1269 && lettering == 0; ++x)
+        lettering = list->Strip().Image().PixelAt(x, 30);
+    const TColor colours[] = {PixelToColor(lettering), clBlack};
     std::size_t next = 0;
     for (auto _ : State) {
         list->SetTransparentColor(colours[next]);
@@ -259,7 +264,7 @@ BENCHMARK(BM_SdlColorKeyBlitNoise);
 BENCHMARK(BM_SdlRleBlitNoise);
 BENCHMARK(BM_ReadStoredList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlDecodeStrip)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadOverlappingList)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOverlappingList)->Arg(1)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetTransparentColor)->Unit(benchmark::kMicrosecond);
 
 } // namespace

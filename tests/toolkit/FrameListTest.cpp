@@ -1,4 +1,5 @@
 #include "tavistel/platform/classes/Filer.h"
+#include "tavistel/platform/graphics/RasterLevel.h"
 #include "tavistel/toolkit/Sprframe.h"
 #include "tests/platform/graphics/BmpBuilder.h"
 #include "tests/toolkit/FrameFixtures.h"
@@ -434,6 +435,103 @@ TEST(FrameList, ReadingLeavesWhatEachFramesBuildInTurnLeaves) {
                     EXPECT_TRUE(SamePixels(*fromRead, *fromTurn)) << "frame " << i;
                 }
             }
+}
+
+// Puts the drawing level back however a test ends.
+struct TRasterLevelKept {
+    TRasterLevel Saved = DrawingRasterLevel();
+    ~TRasterLevelKept() { SetDrawingRasterLevel(Saved); }
+};
+
+// Reads Data with transparent colour Key at every raster level, each beside the frames of Data
+// built in turn by the reference routines: the same strip pixels, mask bits, and whether the
+// palette indices still tell the pixels.
+void ExpectReadAsBuiltInTurn(const Bytes& Data, TColor Key) {
+    const TRasterLevelKept kept;
+    SetDrawingRasterLevel(TRasterLevel::Reference);
+    auto inTurn = ReadFrameList(Data, clBlack);
+    for (int i = 0; i < inTurn->Count(); ++i) inTurn->Frames(i)->BuildMask(Key, true);
+    std::vector<TRasterLevel> levels = SupportedRasterLevels();
+    levels.insert(levels.begin(), TRasterLevel::Reference);
+    for (TRasterLevel level : levels) {
+        SCOPED_TRACE(std::string(RasterLevelName(level)));
+        SetDrawingRasterLevel(level);
+        auto read = ReadFrameList(Data, Key);
+        EXPECT_TRUE(SamePixels(read->Strip(), inTurn->Strip()));
+        EXPECT_EQ(read->Mask().Image().Bits, inTurn->Mask().Image().Bits);
+        EXPECT_EQ(read->Strip().ExactIndices() != nullptr,
+                  inTurn->Strip().ExactIndices() != nullptr);
+    }
+}
+
+// The same over random frames: many frames over few pixels, strips wider than a word of mask
+// bits and taller than the rows built at a time, frames touching the strip's edges, empty
+// ones, keys black, not black and absent.
+TEST(FrameList, ReadingRandomOverlappingFramesLeavesWhatEachFramesBuildInTurnLeaves) {
+    std::mt19937 random(43);
+    auto uniform = [&](int Low, int High) {
+        return std::uniform_int_distribution<int>(Low, High)(random);
+    };
+    // A frame's columns or rows inside Size: from the first, to the last, or anywhere.
+    auto span = [&](int Size, int& Start, int& Length) {
+        switch (uniform(0, 3)) {
+        case 0:
+            Start = 0;
+            Length = uniform(0, Size);
+            break;
+        case 1:
+            Length = uniform(0, Size);
+            Start = Size - Length;
+            break;
+        default:
+            Start = uniform(0, Size);
+            Length = uniform(0, Size - Start);
+        }
+    };
+    const TColor keys[] = {clBlack, clRed, clWhite, clLime};
+    for (int trial = 0; trial < 200 && !HasFailure(); ++trial) {
+        const int width = trial % 3 == 0 ? uniform(1, 8) : uniform(60, 200);
+        const int height = trial % 5 == 0 ? uniform(17, 40) : uniform(1, 10);
+        std::vector<TFrameSpec> frames(static_cast<std::size_t>(uniform(1, 24)));
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            TFrameSpec& frame = frames[i];
+            frame.Name = "f" + std::to_string(i);
+            span(width, frame.Left, frame.Width);
+            span(height, frame.Top, frame.Height);
+        }
+        const bool palette = trial % 2 == 1;
+        const TColor key = keys[trial / 2 % 4];
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(width) + " x " +
+                     std::to_string(height) + (palette ? ", 8-bit" : ", 24-bit") + ", colour " +
+                     std::to_string(key));
+        auto strip = RandomPicture(random, width, height, {clRed, clWhite, clBlack, clBlue});
+        if (palette) {
+            strip->SetPixelFormat(pf8bit);
+            strip->SetPalette({0, 0xFF0000, 0xFFFFFF, 0x0000FF});
+        }
+        ExpectReadAsBuiltInTurn(FrameListData(frames, strip.get()), key);
+    }
+}
+
+// And over lists that are known: the fuzzer's stale-cache input with each of its colours...
+TEST(FrameList, ReadingTheStaleCacheInputLeavesWhatEachFramesBuildInTurnLeaves) {
+    const Bytes input = ReadBinaryFile(std::string(TAVISTEL_SOURCE_DIR) +
+                                       "/tests/toolkit/fixtures/stale-opaque-cache.fuzz_framelist");
+    ASSERT_GT(input.size(), 1u);
+    for (TColor key : {clBlack, clWhite, clRed, TColor{0x00808080}}) {
+        SCOPED_TRACE("colour " + std::to_string(key));
+        ExpectReadAsBuiltInTurn(Bytes(input.begin() + 1, input.end()), key);
+    }
+}
+
+// ... and the stored list with black and a colour of its lettering.
+TEST_F(StoredFrameList, ReadingLeavesWhatEachFramesBuildInTurnLeaves) {
+    const TColor lettering = LetteringColour();
+    ASSERT_NE(lettering, clBlack);
+    for (TColor key : {clBlack, lettering}) {
+        SCOPED_TRACE("colour " + std::to_string(key));
+        ExpectReadAsBuiltInTurn(data, key);
+    }
 }
 
 } // namespace

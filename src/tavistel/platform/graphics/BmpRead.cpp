@@ -268,12 +268,14 @@ TBmpContent ReadBmp(const std::uint8_t* Data, std::size_t Size) {
         // Row by row, each row's indices and pixels made while it is in the cache.
         for (int y = 0; y < height; ++y) {
             std::uint8_t* rowIndices = indices->data() + image->Offset(0, y);
-            if (h.Bits == 8)
-                std::copy_n(fileRow(y), width, rowIndices);
-            else
-                for (int x = 0; x < width; ++x) rowIndices[x] = RowIndex(fileRow(y), h.Bits, x);
-            lookUp(rowIndices, image->Pixels.data() + image->Offset(0, y),
-                   static_cast<std::size_t>(width));
+            std::uint32_t* rowPixels = image->Pixels.data() + image->Offset(0, y);
+            const auto count = static_cast<std::size_t>(width);
+            if (h.Bits == 8) {
+                lookUp.LookUpAndCopy(fileRow(y), rowIndices, rowPixels, count);
+                continue;
+            }
+            for (int x = 0; x < width; ++x) rowIndices[x] = RowIndex(fileRow(y), h.Bits, x);
+            lookUp(rowIndices, rowPixels, count);
         }
     }
     format.Indices = std::move(indices);
