@@ -136,6 +136,11 @@ struct TPortable {
         std::memcpy(Dest, Source, static_cast<std::size_t>(Count) * sizeof *Dest);
     }
 
+    // Dest[i] = Source[Count - 1 - i]: a run mirrored.
+    static void CopyRunReversed(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        for (int i = 0; i < Count; ++i) Dest[i] = Source[Count - 1 - i];
+    }
+
     // Run by run of opaque bits.
     static void CopyOpaque(std::uint32_t* Dest, const std::uint32_t* Source, int,
                            std::uint64_t Opaque) {
@@ -267,6 +272,24 @@ struct TSse2 {
             for (int i = 0; i < Count - 4; i += 4) Store(Dest + i, Load(Source + i));
             Store(Dest + Count - 4, Load(Source + Count - 4));
         }
+    }
+
+    TAVISTEL_LEVEL("sse2")
+    static __m128i Reversed(__m128i Pixels) {
+        return _mm_shuffle_epi32(Pixels, _MM_SHUFFLE(0, 1, 2, 3));
+    }
+
+    // A vector at a time from the far end of the source, the last store overlapping the one
+    // before.
+    TAVISTEL_LEVEL("sse2")
+    static void CopyRunReversed(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        if (Count < 4) {
+            TPortable::CopyRunReversed(Dest, Source, Count);
+            return;
+        }
+        for (int i = 0; i < Count - 4; i += 4)
+            Store(Dest + i, Reversed(Load(Source + Count - 4 - i)));
+        Store(Dest + Count - 4, Reversed(Load(Source)));
     }
 
     TAVISTEL_LEVEL("sse2")
@@ -402,6 +425,22 @@ struct TAvx2 {
     }
 
     TAVISTEL_LEVEL("avx2")
+    static __m256i Reversed(__m256i Pixels) {
+        return _mm256_permutevar8x32_epi32(Pixels, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    }
+
+    TAVISTEL_LEVEL("avx2")
+    static void CopyRunReversed(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        if (Count < 8) {
+            TSse2::CopyRunReversed(Dest, Source, Count);
+            return;
+        }
+        for (int i = 0; i < Count - 8; i += 8)
+            Store(Dest + i, Reversed(Load(Source + Count - 8 - i)));
+        Store(Dest + Count - 8, Reversed(Load(Source)));
+    }
+
+    TAVISTEL_LEVEL("avx2")
     static void CopyOpaque(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
                            std::uint64_t Opaque) {
         int i = 0;
@@ -480,6 +519,11 @@ struct TAvx512 {
     TAVISTEL_LEVEL("avx512f,avx512bw")
     static void CopyRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
         TAvx2::CopyRun(Dest, Source, Count);
+    }
+
+    TAVISTEL_LEVEL("avx512f,avx512bw")
+    static void CopyRunReversed(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        TAvx2::CopyRunReversed(Dest, Source, Count);
     }
 
     TAVISTEL_LEVEL("avx512f,avx512bw")
@@ -568,8 +612,14 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
     const bool mirrorX = Job.MirrorX;
     const bool mirrorY = Job.MirrorY;
     const bool skipTransparent = Job.SourceBlackUnderMask && background == kWhite && text == 0;
-    if (skipTransparent && Job.Runs && !mirrorX && Job.Runs->Width == width &&
-        Job.Runs->Height == height) {
+    if (skipTransparent && Job.Runs && Job.Runs->Width == width && Job.Runs->Height == height) {
+        // Frame column c lands on column c, or width - 1 - c when mirrored, its run reversed.
+        const auto copy = [&](std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+            if (mirrorX)
+                Level::CopyRunReversed(Dest, Source, Count);
+            else
+                Level::CopyRun(Dest, Source, Count);
+        };
         const TOpaqueRuns::TRun* const runs = Job.Runs->Runs.data();
         if (first == 0 && end == width && top == 0 && bottom == height) {
             // The whole frame, the usual case: one loop over the runs, rows upwards when
@@ -580,8 +630,9 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
             const std::size_t count = Job.Runs->Runs.size();
             for (std::size_t k = 0; k < count; ++k) {
                 const TOpaqueRuns::TRun run = runs[k];
-                Level::CopyRun(d + run.Row * rowStep + run.First,
-                               s + run.Row * sourceStride + run.First, run.Length);
+                const int column = mirrorX ? width - run.First - run.Length : run.First;
+                copy(d + run.Row * rowStep + column, s + run.Row * sourceStride + run.First,
+                     run.Length);
             }
             return;
         }
@@ -590,12 +641,15 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
         for (int row = top; row < bottom; ++row) {
             const int frameRow = mirrorY ? height - 1 - row : row;
             std::uint32_t* const d = destFirst + (destY + row) * destStride;
-            const std::uint32_t* const s = sourceLeft + (areaTop + frameRow) * sourceStride + first;
+            const std::uint32_t* const s = sourceLeft + (areaTop + frameRow) * sourceStride;
             const std::uint32_t last = rowStart[frameRow + 1];
             for (std::uint32_t k = rowStart[frameRow]; k < last; ++k) {
-                const int from = std::max(runs[k].First, first);
-                const int to = std::min(runs[k].First + runs[k].Length, end);
-                if (from < to) Level::CopyRun(d + (from - first), s + (from - first), to - from);
+                const TOpaqueRuns::TRun run = runs[k];
+                const int left = mirrorX ? width - run.First - run.Length : run.First;
+                const int from = std::max(left, first);
+                const int to = std::min(left + run.Length, end);
+                if (from < to)
+                    copy(d + (from - first), s + (mirrorX ? width - to : from), to - from);
             }
         }
         return;
