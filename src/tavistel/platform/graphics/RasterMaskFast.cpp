@@ -132,8 +132,34 @@ struct TPortable {
         std::copy_n(Source + First, Length, Dest + First);
     }
 
+    // Up to 32 pixels in four or eight copies of four that may overlap (the compiler's own
+    // vector moves), without a branch on the length up to 16 (the runs of a sprite's rows have
+    // every length); longer runs by the library.
     static void CopyRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
-        std::memcpy(Dest, Source, static_cast<std::size_t>(Count) * sizeof *Dest);
+        if (Count < 4) {
+            CopyFewPixels(Dest, Source, Count);
+        } else if (Count <= 16) {
+            CopyFour(Dest, Source, 0, std::min(4, Count - 4), std::max(0, Count - 8), Count - 4);
+        } else if (Count <= 32) {
+            CopyFour(Dest, Source, 0, 4, 8, 12);
+            CopyFour(Dest, Source, Count - 16, Count - 12, Count - 8, Count - 4);
+        } else {
+            std::memcpy(Dest, Source, static_cast<std::size_t>(Count) * sizeof *Dest);
+        }
+    }
+
+    // Four pixels at each of the four offsets, all read before any is written.
+    static void CopyFour(std::uint32_t* Dest, const std::uint32_t* Source, int A, int B, int C,
+                         int D) {
+        std::uint32_t a[4], b[4], c[4], d[4];
+        std::memcpy(a, Source + A, sizeof a);
+        std::memcpy(b, Source + B, sizeof b);
+        std::memcpy(c, Source + C, sizeof c);
+        std::memcpy(d, Source + D, sizeof d);
+        std::memcpy(Dest + A, a, sizeof a);
+        std::memcpy(Dest + B, b, sizeof b);
+        std::memcpy(Dest + C, c, sizeof c);
+        std::memcpy(Dest + D, d, sizeof d);
     }
 
     // Dest[i] = Source[Count - 1 - i]: a run mirrored.
@@ -254,8 +280,8 @@ struct TSse2 {
     }
 
     // 4 to 16 pixels in four stores that may overlap, without a branch on the length (the
-    // runs of a sprite's rows have every length); longer runs a vector at a time, the last
-    // store overlapping the one before.
+    // runs of a sprite's rows have every length), up to 32 in eight; longer runs a vector at a
+    // time, the last store overlapping the one before.
     TAVISTEL_LEVEL("sse2")
     static void CopyRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
         if (Count < 4) {
@@ -268,6 +294,19 @@ struct TSse2 {
             Store(Dest + second, b);
             Store(Dest + third, c);
             Store(Dest + Count - 4, d);
+        } else if (Count <= 32) {
+            const __m128i a = Load(Source), b = Load(Source + 4);
+            const __m128i c = Load(Source + 8), d = Load(Source + 12);
+            const __m128i e = Load(Source + Count - 16), f = Load(Source + Count - 12);
+            const __m128i g = Load(Source + Count - 8), h = Load(Source + Count - 4);
+            Store(Dest, a);
+            Store(Dest + 4, b);
+            Store(Dest + 8, c);
+            Store(Dest + 12, d);
+            Store(Dest + Count - 16, e);
+            Store(Dest + Count - 12, f);
+            Store(Dest + Count - 8, g);
+            Store(Dest + Count - 4, h);
         } else {
             for (int i = 0; i < Count - 4; i += 4) Store(Dest + i, Load(Source + i));
             Store(Dest + Count - 4, Load(Source + Count - 4));

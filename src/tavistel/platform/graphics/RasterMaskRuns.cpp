@@ -13,15 +13,15 @@ namespace tav {
 namespace {
 
 // Runs at least this long on average copy faster than the mask bits, by level; measured with
-// bench_raster's BM_MaskedCopyRuns beside BM_MaskedCopyBits on an AMD EPYC with AVX2. The
-// portable level's mask walk is run by run itself, so any runs pay there. AVX-512 takes
-// AVX2's runs copy and figure, not measured on a processor that has it.
+// bench_raster's BM_MaskedCopyRuns beside BM_MaskedCopyBits and bench_frames's banner frames
+// on an AMD EPYC with AVX2. The portable level's mask walk is run by run itself, so any runs
+// pay there. AVX-512 takes AVX2's runs copy and figure, not measured on a processor that has
+// it.
 int LeastMeanRun(TRasterLevel Level) {
     switch (Level) {
     case TRasterLevel::Portable:
         return 1;
     case TRasterLevel::Sse2:
-        return 6;
     case TRasterLevel::Avx2:
     case TRasterLevel::Avx512:
         return 5;
@@ -31,8 +31,8 @@ int LeastMeanRun(TRasterLevel Level) {
 }
 
 // Shorter runs on average pay at no level but the portable one, and there the table would cost
-// more than 3 bytes a pixel, most of the picture's 4.
-constexpr std::int64_t kLeastMeanRunKept = 4;
+// more bytes than the opaque pixels themselves (12 a run).
+constexpr std::int64_t kLeastMeanRunKept = 3;
 
 // Calls Take(First, Length) for every run of 0 bits in row Y of Mask's Area, left to right,
 // with First counted from the Area's left edge.
