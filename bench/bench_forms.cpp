@@ -1,8 +1,8 @@
 // What the forms layer adds to drawing, each beside a baseline measured in the same run: a
-// banner-sized block copy onto a shown form's canvas (the copy, then the form's store copied
-// into the window and shown) against the same copy onto a plain bitmap, and a whole repaint
-// of a 1024 x 768 form with an image over its client area (erase, picture, store, screen)
-// against one block copy of the whole picture. After the run a table gives each ratio
+// banner-sized block copy onto a shown form's canvas (the copy onto the window's surface, then
+// the update that shows it) against the same copy onto a plain bitmap, and a whole repaint of a
+// 1024 x 768 form with an image over its client area (erase, picture, screen) against one block
+// copy of the whole picture. After the run a table gives each ratio
 // (baseline time / our time) with the least it should be.
 #include "bench/RatioReporter.h"
 #include "tavistel/backends/headless/HeadlessBackend.h"
@@ -85,8 +85,9 @@ BENCHMARK(BM_FormRepaint);
 } // namespace tav
 
 int main(int argc, char** argv) {
-    // A form's drawing copies each pixel three times (canvas, window store, screen), and a
-    // repaint also fills the background first.
+    // A form draws straight on its window's surface, and this backend, which keeps a picture
+    // of the screen as the tests do, copies each update into it once more; a repaint also
+    // fills the background first.
     return tav::RunWithRatios(argc, argv,
                               {
                                   {"BM_FormCanvasBlitBanner", "BM_BitmapBlitBanner", 0.25},

@@ -2,8 +2,8 @@
 // bench/run_stage.py to set beside pygame as well:
 // - MoveAll/N/Shown/Batch: a 1024 x 768 stage with N visible 32 x 32 colour-keyed sprites,
 //   each moved one pixel a frame through SetX; one iteration is one frame. Shown 0 draws on a
-//   form without a window, whose store is the last copy; Shown 1 on a shown form, whose
-//   backing store the headless backend copies onto its virtual screen. Batch 1 moves all
+//   form without a window, whose store is the last copy; Shown 1 on a shown form, drawing on the
+//   window's surface, which the headless backend presents without a copy. Batch 1 moves all
 //   sprites of a frame in one update batch of the box.
 // - SdlFullRedraw/N: the same frames as a C programmer would draw them with SDL2: every frame
 //   the whole background, then every sprite with an RLE colour-keyed blit, in depth order.
@@ -133,6 +133,8 @@ private:
     static HeadlessOptions Options(int Width, int Height) {
         HeadlessOptions options;
         options.Screen = {Width, Height};
+        // Read by nobody: shown as SDL's dummy driver shows a window, without a copy.
+        options.KeepScreenPicture = false;
         return options;
     }
 

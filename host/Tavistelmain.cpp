@@ -93,8 +93,6 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
     keyIndex_ = 0;
     shownBanner_ = std::make_unique<TBitmap>();
     nextBanner_ = std::make_unique<TBitmap>();
-    layoutPicture_ = std::make_unique<TBitmap>();
-    composedPicture_ = std::make_unique<TBitmap>();
     scaledBanner_ = std::make_unique<TBitmap>();
     // The first dissolve step is due at once.
     nextStepTime_ = System().GetTickCount();
@@ -121,10 +119,9 @@ void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
     if (!firstShow_) return;
     firstShow_ = false;
     const TBitmap& stage = sbStage->Picture().Bitmap();
-    // The banners and the picture take the stage picture's format and palette.
+    // The banners take the stage picture's format and palette.
     shownBanner_->Assign(&stage);
     nextBanner_->Assign(&stage);
-    layoutPicture_->Assign(&stage);
     LayOutOnScreen();
     frameNumber_ = -1;
     SetCycleState(csIdle);
@@ -166,35 +163,48 @@ void TfrmScreensaver::LayOut(const TRect& Area, TPixelScale Scale) {
     screenHeight_ = scale_.FromMonitor(RectHeight(Area));
     TBitmap& stage = sbStage->Picture().Bitmap();
     stage.SetSize(ClientWidth(), ClientHeight());
-    const bool oneToOne = scale_ == TPixelScale{} && Area == ClientRect();
-    picture_ = oneToOne ? &stage : layoutPicture_.get();
-    picture_->SetSize(screenWidth_, screenHeight_);
-    DrawBackground();
-    const std::int32_t left = bannerRect_.Left + (RectWidth(bannerRect_) - BannerWidth) / 2;
-    const std::int32_t top = bannerRect_.Top + (RectHeight(bannerRect_) - BannerHeight) / 2;
+    // Centred, and so on a smaller screen cut around its centre: the banner is laid out on
+    // the whole picture and keeps its place on it, on the ribbon, whatever part shows.
+    backgroundRect_ = kWholeBackground.Offset((screenWidth_ - RectWidth(kWholeBackground)) / 2,
+                                              (screenHeight_ - RectHeight(kWholeBackground)) / 2);
+    const std::int32_t left = backgroundRect_.Left + (RectWidth(backgroundRect_) - BannerWidth) / 2;
+    const std::int32_t top = backgroundRect_.Top + (RectHeight(backgroundRect_) - BannerHeight) / 2;
     bannerRect_ = Rect(left, top, left + BannerWidth, top + BannerHeight);
     bannerSource_ = Rect(0, 0, BannerWidth, BannerHeight);
     shownBanner_->SetSize(BannerWidth, BannerHeight);
     nextBanner_->SetSize(BannerWidth, BannerHeight);
-    // The banner steps of a smooth scale are stretched out of the picture with the banner in
-    // it, so that they join the stage's picture without a seam.
-    composedPicture_->SetSize(0, 0);
     stretchWholeBanner_ = true;
-    if (!oneToOne) {
-        TCanvas& canvas = stage.Canvas();
-        canvas.Brush.Color = clWhite;
-        canvas.FillRect(Rect(0, 0, stage.Width(), stage.Height()));
-        if (scale_.Whole()) {
-            StretchBlt(canvas, Area.Left, Area.Top, scale_.ToMonitor(screenWidth_),
-                       scale_.ToMonitor(screenHeight_), &picture_->Canvas(), 0, 0, screenWidth_,
-                       screenHeight_, SRCCOPY);
-        } else {
-            canvas.SmoothStretchDraw(ScaledPictureRect(), *picture_);
-            composedPicture_->Assign(picture_);
-        }
+    // The picture is white but for the background: the stage is drawn straight from it, with
+    // no picture of the screen's size beside the stage's own.
+    TCanvas& canvas = stage.Canvas();
+    canvas.Brush.Color = clWhite;
+    canvas.FillRect(Rect(0, 0, stage.Width(), stage.Height()));
+    if (scale_.Whole()) {
+        const TRect shown = InPicture(backgroundRect_);
+        StretchBlt(canvas, Area.Left + scale_.ToMonitor(shown.Left),
+                   Area.Top + scale_.ToMonitor(shown.Top), scale_.ToMonitor(RectWidth(shown)),
+                   scale_.ToMonitor(RectHeight(shown)), &imgBackground->Picture().Bitmap().Canvas(),
+                   shown.Left - backgroundRect_.Left, shown.Top - backgroundRect_.Top,
+                   RectWidth(shown), RectHeight(shown), SRCCOPY);
+    } else {
+        canvas.SmoothStretchDraw(ScaledPictureRect(), LaidOutPicture());
     }
     // What the stage shows under the banner, without text.
     PrepareBanner(*shownBanner_, -1);
+}
+
+TRect TfrmScreensaver::InPicture(const TRect& Area) const {
+    TRect part;
+    if (!IntersectRect(part, Area, Rect(0, 0, screenWidth_, screenHeight_))) return TRect{};
+    return part;
+}
+
+TLayeredPicture TfrmScreensaver::LaidOutPicture() const {
+    return {screenWidth_,
+            screenHeight_,
+            clWhite,
+            {{&imgBackground->Picture().Bitmap(), kWholeBackground, backgroundRect_.Left,
+              backgroundRect_.Top}}};
 }
 
 TRect TfrmScreensaver::ScaledPictureRect() const {
@@ -207,9 +217,6 @@ void TfrmScreensaver::FormDestroy(TObject* /*Sender*/) {
     shownBanner_.reset();
     nextBanner_.reset();
     scaledBanner_.reset();
-    picture_ = nullptr;
-    layoutPicture_.reset();
-    composedPicture_.reset();
 }
 
 void TfrmScreensaver::RebuildBanners() {
@@ -219,25 +226,14 @@ void TfrmScreensaver::RebuildBanners() {
         if (columnShown_[static_cast<std::size_t>(x)]) RevealColumn(x);
 }
 
-void TfrmScreensaver::DrawBackground() {
-    TCanvas& canvas = picture_->Canvas();
-    canvas.Brush.Color = clWhite;
-    canvas.FillRect(Rect(0, 0, screenWidth_, screenHeight_));
-    // Centred, and so on a smaller screen cut around its centre: the banner is laid out on
-    // the whole picture and keeps its place on it, on the ribbon, whatever part shows.
-    const std::int32_t width = RectWidth(kWholeBackground);
-    const std::int32_t height = RectHeight(kWholeBackground);
-    const std::int32_t left = (screenWidth_ - width) / 2;
-    const std::int32_t top = (screenHeight_ - height) / 2;
-    BitBlt(canvas, left, top, width, height, &imgBackground->Picture().Bitmap().Canvas(), 0, 0,
-           SRCCOPY);
-    bannerRect_ = Rect(left, top, left + width, top + height);
-}
-
 void TfrmScreensaver::PrepareBanner(TBitmap& Bitmap, int Index) {
-    BitBlt(Bitmap.Canvas(), bannerSource_.Left, bannerSource_.Top, RectWidth(bannerRect_),
-           RectHeight(bannerRect_), &picture_->Canvas(), bannerRect_.Left, bannerRect_.Top,
-           SRCCOPY);
+    // The picture under the banner, which lies on the background; where the screen cuts it,
+    // the banner keeps what it had.
+    const TRect under = InPicture(bannerRect_);
+    BitBlt(Bitmap.Canvas(), bannerSource_.Left + under.Left - bannerRect_.Left,
+           bannerSource_.Top + under.Top - bannerRect_.Top, RectWidth(under), RectHeight(under),
+           &imgBackground->Picture().Bitmap().Canvas(), under.Left - backgroundRect_.Left,
+           under.Top - backgroundRect_.Top, SRCCOPY);
     if (Index < 0 || Index > HiddenFrame) return;
     spriteText->SetFrameIndex(Index);
     const int width = spriteText->GetWidth();
@@ -385,25 +381,25 @@ std::optional<TRect> TfrmScreensaver::StretchBannerSmoothly() {
     TRect part;
     if (!IntersectRect(part, reach, picture)) return std::nullopt;
     const TRect stretched = picture.Offset(-part.Left, -part.Top);
+    // The picture with the shown banner in it, so that the steps join the stage's picture
+    // without a seam.
+    TLayeredPicture composed = LaidOutPicture();
+    composed.Layers.push_back(
+        {shownBanner_.get(), bannerSource_, bannerRect_.Left, bannerRect_.Top});
     TCanvas& canvas = scaledBanner_->Canvas();
     if (stretchWholeBanner_) {
         stretchWholeBanner_ = false;
-        BitBlt(composedPicture_->Canvas(), bannerRect_.Left, bannerRect_.Top, BannerWidth,
-               BannerHeight, &shownBanner_->Canvas(), bannerSource_.Left, bannerSource_.Top,
-               SRCCOPY);
         scaledBanner_->SetSize(RectWidth(part), RectHeight(part));
-        canvas.SmoothStretchDraw(stretched, *composedPicture_);
+        canvas.SmoothStretchDraw(stretched, composed);
         return part;
     }
     // Only what the step's columns change.
     for (const std::int32_t x : columns) {
         const std::int32_t column = bannerRect_.Left + x;
-        BitBlt(composedPicture_->Canvas(), column, bannerRect_.Top, 1, BannerHeight,
-               &shownBanner_->Canvas(), x, 0, SRCCOPY);
         canvas.SelectClipRect(Rect(stretched.Left + scaled(column - kReach), 0,
                                    stretched.Left + scaled(column + kReach) + kReach,
                                    scaledBanner_->Height()));
-        canvas.SmoothStretchDraw(stretched, *composedPicture_);
+        canvas.SmoothStretchDraw(stretched, composed);
     }
     canvas.SelectNoClip();
     return part;

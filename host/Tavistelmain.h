@@ -19,6 +19,7 @@
 #include "tavistel/platform/forms/Label.h"
 #include "tavistel/platform/forms/Timer.h"
 #include "tavistel/platform/graphics/Bitmap.h"
+#include "tavistel/platform/graphics/Canvas.h"
 #include "tavistel/platform/graphics/Rect.h"
 
 #include <array>
@@ -122,7 +123,10 @@ private:
     // The banners again over the background as it lies now: the frame that the dissolve
     // started from, with the columns of its new frame that are shown already.
     void RebuildBanners();
-    void DrawBackground();
+    // Area cut to the laid-out picture; empty when nothing of it is inside.
+    TRect InPicture(const TRect& Area) const;
+    // The laid-out picture: white, with the background on it.
+    TLayeredPicture LaidOutPicture() const;
     void PrepareBanner(TBitmap& Bitmap, int Index);
     void SetCycleState(std::int32_t State);
     void AnimationStep(bool& Done);
@@ -132,10 +136,10 @@ private:
     void RevealColumn(std::int32_t X);
     void ClearColumns();
     void ShowBanner();
-    // At a scale between whole numbers: the shown banner put into the picture, and the part of
-    // the stretched picture that it changes stretched into scaledBanner_ (after the first step,
-    // only where the columns revealed since have changed it); that part's place in the client,
-    // none when it lies outside the picture.
+    // At a scale between whole numbers: the part of the stretched picture that the shown banner
+    // changes, stretched into scaledBanner_ from the picture with the banner in it (after the first
+    // step, only where the columns revealed since have changed it); that part's place in the
+    // client, none when it lies outside the picture.
     std::optional<TRect> StretchBannerSmoothly();
     void DrawFrameRate(const std::string& Text);
     // The client's top-left corner on the screen: the form has no frame.
@@ -163,15 +167,10 @@ private:
     TRect layoutArea_{};
     TRect laidOutClient_{}; // the client that the layout was made for
     TPixelScale scale_;
-    // What the formulas draw on: the stage itself when it needs no blowing up, or else the
-    // screen-sized picture that the stage shows blown up.
-    TBitmap* picture_ = nullptr;
-    std::unique_ptr<TBitmap> layoutPicture_;
+    // Where the background lies in the laid-out picture, which is white elsewhere.
+    TRect backgroundRect_{};
     std::unique_ptr<TBitmap> shownBanner_;
     std::unique_ptr<TBitmap> nextBanner_;
-    // At a scale between whole numbers: the picture with the shown banner in it, which each
-    // banner step is stretched out of.
-    std::unique_ptr<TBitmap> composedPicture_;
     // What the next smooth banner step stretches again: all of it after a layout, else the
     // columns revealed since the last.
     bool stretchWholeBanner_ = true;

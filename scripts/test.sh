@@ -83,7 +83,9 @@ cmake --build --preset linux
 run_ctest linux
 
 step "API reference, and the guide's examples against the installed package"
-check "API reference" cmake --build --preset linux --target docs
+# Doxygen's messages go to a log of their own: a failure shows it.
+check "API reference" bash -c 'cmake --build --preset linux --target docs ||
+    { cat build/linux/docs/reference/warnings.txt; exit 1; }'
 # What libtavistel-dev holds, the reference among it; then every example, built against it and
 # run headless for a few virtual seconds, checked for what its page of the guide promises.
 installed="$PWD/build/linux-installed"

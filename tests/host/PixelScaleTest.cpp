@@ -149,5 +149,20 @@ TEST(PixelScale, AnAreaThatTheScaleDoesNotDivideLeavesItsLastColumnsAndRowsWhite
               0);
 }
 
+TEST(PixelScale, AtAWholeScaleASmallScreenCutsTheBackgroundAroundItsCentre) {
+    // Laid out for 500 x 350, 400 x 300 and 333 x 200: cut on every side, the banner too.
+    const std::pair<TRect, std::int32_t> cases[] = {
+        {{0, 0, 1000, 700}, 2}, {{0, 0, 1200, 900}, 3}, {{0, 0, 999, 601}, 3}};
+    for (const auto& [monitor, scale] : cases) {
+        SCOPED_TRACE(std::to_string(monitor.Right) + "x" + std::to_string(monitor.Bottom) + " at " +
+                     std::to_string(scale));
+        RunFixture run(OnMonitors({{monitor, true, 96 * scale}}, 1000));
+        run.App.Run();
+        EXPECT_EQ(PixelsDiffering(run.System.Screen().Pixels(),
+                                  ExpectedScreen(monitor, monitor, scale, kFrame0)),
+                  0);
+    }
+}
+
 } // namespace
 } // namespace tav::runtest

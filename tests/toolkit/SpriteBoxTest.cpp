@@ -118,7 +118,8 @@ TEST_F(SpriteBoxTest, AttachingAndDetachingRepaintNothing) {
 }
 
 // The lookup that redraw requests use finds exactly what asking every sprite finds, in depth
-// order, while sprites of both kinds move, change frames, hide, change depth, come and go.
+// order, while sprites of both kinds move, change frames, hide, change depth, come and go, one
+// at a time or most of them between two lookups (as in a batch).
 TEST_F(SpriteBoxTest, FindsTheSpritesThatMeetAnAreaAsAScanDoes) {
     TForm* form = MakeForm();
     TSpriteBox* box = MakeBox(form, Rect(0, 0, 160, 120));
@@ -156,6 +157,13 @@ TEST_F(SpriteBoxTest, FindsTheSpritesThatMeetAnAreaAsAScanDoes) {
         return met;
     };
     for (int round = 0; round < 2000; ++round) {
+        if (round % 50 == 0) {
+            // Most sprites move, and one more may come or go, before the next lookups.
+            for (TSprite* s : sprites)
+                if (uniform(0, 4) > 0)
+                    s->Place(s->GetX() + uniform(-20, 20), s->GetY(), s->GetZ(),
+                             s->FrameIndex() == -1 ? 0 : s->FrameIndex(), true);
+        }
         TSprite* sprite = sprites[static_cast<std::size_t>(uniform(0, 29))];
         switch (uniform(0, 6)) {
         case 0:
@@ -187,9 +195,12 @@ TEST_F(SpriteBoxTest, FindsTheSpritesThatMeetAnAreaAsAScanDoes) {
         const int left = uniform(-100, 4200);
         const int top = uniform(-100, 4200);
         const TRect area = Rect(left, top, left + uniform(0, 200), top + uniform(0, 200));
-        ASSERT_EQ(box->VisibleSpritesIn(area), scan(area)) << "round " << round;
+        // The large areas first, which a burst of moves leaves unfiled.
         const TRect stage = Rect(0, 0, 160, 120);
         ASSERT_EQ(box->VisibleSpritesIn(stage), scan(stage)) << "round " << round;
+        const TRect half = Rect(-40, 0, 120, 60);
+        ASSERT_EQ(box->VisibleSpritesIn(half), scan(half)) << "round " << round;
+        ASSERT_EQ(box->VisibleSpritesIn(area), scan(area)) << "round " << round;
     }
     // A change of a frame's size reaches the lookup as well.
     sprites[0]->Place(10, 10, 0, 0, true);

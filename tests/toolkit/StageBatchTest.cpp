@@ -41,8 +41,9 @@ std::unique_ptr<TBitmap> Pattern(int Width, int Height) {
 
 class StageBatchTest : public StageTest {
 protected:
-    // Two identical stages side by side; Depth turns their perspective on.
-    void MakeTwins(bool Perspective, int SpriteCount) {
+    // Two identical stages side by side; Perspective turns their perspective on. Sprites
+    // without hit tests look nothing up while they move.
+    void MakeTwins(bool Perspective, int SpriteCount, bool HitTests = true) {
         const std::vector<std::unique_ptr<TBitmap>> frames = [] {
             std::vector<std::unique_ptr<TBitmap>> list;
             list.push_back(PictureOf({".rr.", "rbbr", "rbbr", ".rr."}));
@@ -68,7 +69,7 @@ protected:
                     MakeSprite(stage->Form, {frames[0].get(), frames[1].get(), frames[2].get()});
                 sprite->SetName("s" + std::to_string(i));
                 sprite->SetSpriteBox(stage->Box);
-                sprite->SetHitTest(i % 3 == 0 ? THitTest::htPixel : THitTest::htRect);
+                if (HitTests) sprite->SetHitTest(i % 3 == 0 ? THitTest::htPixel : THitTest::htRect);
                 std::vector<std::string>& log = stage->Events;
                 sprite->OnMove = [&log, i](TObject*, int& X, int& Y) {
                     log.push_back("move " + std::to_string(i) + " " + std::to_string(X) + "," +
@@ -183,6 +184,43 @@ TEST_F(StageBatchTest, BatchedCallsLeaveThePixelsAndEventsOfUnbatchedOnes) {
 
 TEST_F(StageBatchTest, BatchedCallsLeaveThePixelsAndEventsOfUnbatchedOnesInPerspective) {
     ExpectTheSameAfterRandomBatches(true, 22);
+}
+
+// Without hit tests nothing is looked up between the moves of a batch: batches that move most
+// sprites, over each other and at equal depths, or only a few, leave the unbatched pixels.
+TEST_F(StageBatchTest, BatchesOfManyMovesWithoutLookupsLeaveThePixelsOfUnbatchedOnes) {
+    MakeTwins(false, 24, false);
+    std::mt19937 random(23);
+    auto between = [&](int Low, int High) {
+        return std::uniform_int_distribution<int>(Low, High)(random);
+    };
+    // Crowded, few depths.
+    for (std::size_t i = 0; i < plain.Sprites.size(); ++i) {
+        const int x = between(-4, 60), y = between(-4, 50), z = between(0, 3);
+        const int frame = between(0, 2);
+        for (TTwinStage* stage : {&plain, &batched}) stage->Sprites[i]->Place(x, y, z, frame, true);
+    }
+    for (int round = 0; round < 150; ++round) {
+        {
+            TSpriteBox::TUpdateBatch batch(*batched.Box);
+            if (round % 2 == 0) {
+                // Most sprites step, as an animation moves them all a frame.
+                for (std::size_t i = 0; i < plain.Sprites.size(); ++i) {
+                    if (between(0, 5) == 0) continue;
+                    const int dx = between(-3, 3);
+                    const int dy = between(-3, 3);
+                    for (TTwinStage* stage : {&plain, &batched}) {
+                        TSprite& s = *stage->Sprites[i];
+                        s.SetX(s.GetX() + dx);
+                        s.SetY(s.GetY() + dy);
+                    }
+                }
+            }
+            const int calls = between(1, round % 5 == 0 ? 30 : 3);
+            for (int call = 0; call < calls; ++call) RandomCall(random, false);
+        }
+        ASSERT_EQ(Differences(), "") << "round " << round;
+    }
 }
 
 TEST_F(StageBatchTest, ABatchDrawsNothingUntilItEndsAndThenShowsOneUpdate) {

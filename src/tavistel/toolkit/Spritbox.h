@@ -107,9 +107,7 @@ public:
     void SpriteMoved(TVSprite& Sprite) { sprites_.Moved(Sprite); }
     // The visible sprites whose rectangles meet Area, in depth order (the box's own list, to
     // be used before the next change of any sprite).
-    const std::vector<TVSprite*>& VisibleSpritesIn(const TRect& Area) {
-        return sprites_.VisibleIn(Area);
-    }
+    const std::vector<TVSprite*>& VisibleSpritesIn(const TRect& Area);
     // What a sprite's hit test looks at first: the visible sprites whose rectangles meet Area
     // and those that the box cannot place without asking them, with their indexes, in depth
     // order.

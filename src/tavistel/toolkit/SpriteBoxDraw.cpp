@@ -246,12 +246,21 @@ void TSpriteBox::Compose(const TRect& Area, TForm& Form, const TCanvas& Scratch)
     Form.PaintControlsAbove(*this, onForm);
 }
 
+const std::vector<TVSprite*>& TSpriteBox::VisibleSpritesIn(const TRect& Area) {
+    // Half the box or more: a batch that moved most sprites composes the whole box.
+    TRect inside;
+    const bool large =
+        IntersectRect(inside, Area, Rect(0, 0, Width(), Height())) &&
+        2 * std::int64_t{inside.Width()} * inside.Height() >= std::int64_t{Width()} * Height();
+    return large ? sprites_.VisibleInLarge(Area) : sprites_.VisibleIn(Area);
+}
+
 void TSpriteBox::DrawSprites(TCanvas& Target, const TRect& Area, int X, int Y) {
     // Sprites are drawn whole; Target's clipping keeps them inside the area. The origin is
     // where the box's top-left corner falls on Target.
     const TRect origin = Rect(X - Area.Left, Y - Area.Top, Width(), Height());
     if (!threeD_->Enabled()) {
-        for (TVSprite* sprite : sprites_.VisibleIn(Area))
+        for (TVSprite* sprite : VisibleSpritesIn(Area))
             sprite->Draw(Target, sprite->GetX(), sprite->GetY(), origin);
     } else {
         const int count = SpriteCount();

@@ -2,6 +2,7 @@
 
 #include "tavistel/platform/classes/Exceptions.h"
 #include "tavistel/toolkit/Sprframe.h"
+#include "tavistel/toolkit/Spriteob.h"
 #include "tavistel/toolkit/Sprsqnce.h"
 
 #include <algorithm>
@@ -19,6 +20,19 @@ bool Meet(const TRect& A, const TRect& B) {
 
 std::uint64_t BitOf(int Slot) {
     return std::uint64_t{1} << (Slot & 63);
+}
+
+// A scan of every sprite waits on memory for each one (after a frame's background copy none is
+// cached); asking for them a few sprites ahead lets the waits overlap, and the drawing that
+// follows finds them too. The lines asked for are those of the usual kind of sprite.
+constexpr std::size_t ScanAhead = 6;
+
+void Prefetch(const TVSprite* Sprite) {
+    // Addresses, not pointers: a sprite of another kind may be smaller, and asking for memory
+    // past it reads nothing.
+    const auto at = reinterpret_cast<std::uintptr_t>(Sprite);
+    for (std::uintptr_t line = 0; line < sizeof(TSprite); line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + line));
 }
 
 } // namespace
@@ -122,11 +136,14 @@ void TSpriteIndex::Exchange(int Index1, int Index2) {
 }
 
 void TSpriteIndex::Moved(const TVSprite& Sprite) {
-    const int* found = firstSlot_.Find(&Sprite);
-    if (!found) return;
-    for (int slot = *found; slot != -1; slot = nextSame_[static_cast<std::size_t>(slot)])
-        ReadSprite(slot);
     ++version_;
+    if (allMoved_) return;
+    if (2 * moved_.size() >= order_.size()) {
+        allMoved_ = true;
+        moved_.clear();
+        return;
+    }
+    moved_.push_back(&Sprite);
 }
 
 void TSpriteIndex::ReadSprite(int Slot) {
@@ -177,15 +194,29 @@ void TSpriteIndex::FileSlot(int Slot, const TRect& Bounds, bool Asked) {
     asked = Asked ? asked | BitOf(Slot) : asked & ~BitOf(Slot);
 }
 
-void TSpriteIndex::RereadIfFramesChanged() {
-    if (framesStamp_ == FrameSizeStamp()) return;
-    for (int slot : order_) ReadSprite(slot);
-    framesStamp_ = FrameSizeStamp();
-    ++version_;
+void TSpriteIndex::Refile() {
+    if (framesStamp_ != FrameSizeStamp()) {
+        framesStamp_ = FrameSizeStamp();
+        ++version_;
+        allMoved_ = true;
+    }
+    if (allMoved_) {
+        for (int slot : order_) ReadSprite(slot);
+    } else {
+        // A sprite that has left since it moved is no longer in the map; one that has come back
+        // in its place is filed twice, to the same effect.
+        for (const TVSprite* sprite : moved_)
+            if (const int* found = firstSlot_.Find(sprite))
+                for (int slot = *found; slot != -1;
+                     slot = nextSame_[static_cast<std::size_t>(slot)])
+                    ReadSprite(slot);
+    }
+    moved_.clear();
+    allMoved_ = false;
 }
 
 void TSpriteIndex::Lookup(const TRect& Area) {
-    RereadIfFramesChanged();
+    Refile();
     found_.clear();
     const TBandRange columns = BandsOf(Area.Left, Area.Right);
     const TBandRange rows = BandsOf(Area.Top, Area.Bottom);
@@ -205,17 +236,62 @@ void TSpriteIndex::Lookup(const TRect& Area) {
                 found_.emplace_back(rank_[slot], static_cast<int>(slot));
         }
     }
-    std::sort(found_.begin(), found_.end());
+    // Many found are put in depth order through a bit for each position, faster than sorting;
+    // a few are sorted, which reads no more of the list.
+    const std::size_t positionWords = (order_.size() + 63) / 64;
+    if (found_.size() < 64 || found_.size() * 8 < positionWords) {
+        std::sort(found_.begin(), found_.end());
+        return;
+    }
+    foundAt_.assign(positionWords, 0);
+    for (const auto& [rank, slot] : found_)
+        foundAt_[static_cast<std::size_t>(rank) / 64] |= BitOf(rank);
+    found_.clear();
+    for (std::size_t w = 0; w < positionWords; ++w)
+        for (std::uint64_t bits = foundAt_[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t rank = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            found_.emplace_back(static_cast<int>(rank), order_[rank]);
+        }
+}
+
+bool TSpriteIndex::MeetsNow(int Slot, const TRect& Area) const {
+    const TVSprite& sprite = *sprite_[static_cast<std::size_t>(Slot)];
+    if (!sprite.Visible()) return false;
+    if (sprite.ReportsItsBounds()) {
+        try {
+            return Meet(sprite.GetBoundsRect(), Area);
+        } catch (const EListError&) { // filed as asked, and asked it fails
+        }
+    }
+    return sprite.IntersectsRect(Area);
+}
+
+const std::vector<TVSprite*>& TSpriteIndex::VisibleInLarge(const TRect& Area) {
+    if (!allMoved_) return VisibleIn(Area);
+    // Filing every sprite would read each of them once; asking them reads no more, and leaves
+    // the filing to a lookup that needs it.
+    result_.clear();
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ScanAhead < count)
+            Prefetch(sprite_[static_cast<std::size_t>(order_[i + ScanAhead])]);
+        const int slot = order_[i];
+        if (MeetsNow(slot, Area)) result_.push_back(sprite_[static_cast<std::size_t>(slot)]);
+    }
+    return result_;
 }
 
 const std::vector<TVSprite*>& TSpriteIndex::VisibleIn(const TRect& Area) {
-    Lookup(Area);
     result_.clear();
+    Lookup(Area);
     for (const auto& [rank, slot] : found_) {
         TVSprite* sprite = sprite_[static_cast<std::size_t>(slot)];
         const bool asked = (askedBits_[static_cast<std::size_t>(slot) / 64] >> (slot & 63)) & 1;
-        if (!asked || (sprite->Visible() && sprite->IntersectsRect(Area)))
+        if (!asked || (sprite->Visible() && sprite->IntersectsRect(Area))) {
+            // Those found are drawn next: asked for together, they come together.
+            Prefetch(sprite);
             result_.push_back(sprite);
+        }
     }
     return result_;
 }

@@ -2,8 +2,11 @@
 // ones that meet an area.
 //
 // A sprite that reports its bounds (TVSprite::ReportsItsBounds) tells of each change of its
-// visibility, position and frame (Moved), so the index files it under the rectangle it had
-// then; a change in any frame's size makes the index read every rectangle again. The stage is
+// visibility, position and frame (Moved), so the index files it under its rectangle again
+// before the next lookup; a change in any frame's size makes the index read every rectangle
+// again. Filing waits for a lookup: a batch that moves every sprite and then draws the whole
+// stage never files at all: once most sprites have moved, the index no longer keeps count
+// of which, and a lookup of a large area asks every sprite in depth order instead. The stage is
 // cut into bands of columns and bands of rows, and each band keeps one bit for every filed
 // sprite that reaches into it: the sprites that may meet an area are those with a bit in one
 // of its column bands and in one of its row bands, found 64 at a step. Every other sprite
@@ -37,12 +40,16 @@ public:
     void Add(TVSprite* Sprite);
     void Delete(int Index);
     void Exchange(int Index1, int Index2);
-    // Sprite's visibility, position or size may have changed.
+    // Sprite's visibility, position or size may have changed: it is filed again before the
+    // next lookup.
     void Moved(const TVSprite& Sprite);
 
     // The visible sprites whose IntersectsRect(Area) is true, in depth order. The vector is
     // the index's own, good until the next call.
     const std::vector<TVSprite*>& VisibleIn(const TRect& Area);
+    // The same, for an area that most sprites meet: when most have moved since the last
+    // lookup, they are asked in depth order instead of being filed first.
+    const std::vector<TVSprite*>& VisibleInLarge(const TRect& Area);
     // Into Near, with their positions in depth order: the visible filed sprites whose
     // rectangles meet Area, and every sprite that is asked at each lookup, unasked. What a
     // sprite's own test of the others would look at first.
@@ -70,10 +77,15 @@ private:
     // sprite is asked at every lookup.
     void FileSlot(int Slot, const TRect& Bounds, bool Asked);
     void MarkBands(std::vector<std::uint64_t>& Bits, const TBandRange& Range, int Slot, bool On);
-    void RereadIfFramesChanged();
+    // Files again what has moved since the last lookup, and everything after a change of a
+    // frame's size.
+    void Refile();
     // The slots whose filed rectangles meet Area, and every asked slot, as (position, slot) in
     // depth order, into found_.
     void Lookup(const TRect& Area);
+    // Whether the visible sprite in Slot meets Area, as its filed rectangle would say once it
+    // is filed again.
+    bool MeetsNow(int Slot, const TRect& Area) const;
 
     std::vector<int> order_; // the slot of each position, in depth order
     std::vector<TVSprite*> sprite_;
@@ -91,7 +103,12 @@ private:
     TPointerMap firstSlot_; // each sprite's latest slot
     std::uint64_t framesStamp_;
     std::uint64_t version_ = 0;
+    // The sprites that moved since the last lookup (some perhaps twice, or gone since), or, once
+    // that would be half the list, every slot.
+    std::vector<const TVSprite*> moved_;
+    bool allMoved_ = false;
     std::vector<std::pair<int, int>> found_;
+    std::vector<std::uint64_t> foundAt_; // a bit a position: the found ones, in depth order
     std::vector<TVSprite*> result_;
 };
 

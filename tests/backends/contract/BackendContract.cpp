@@ -1,5 +1,6 @@
 #include "tests/backends/contract/BackendContract.h"
 
+#include "tavistel/platform/graphics/RowStride.h"
 #include "tavistel/platform/seam/Messages.h"
 
 #include <algorithm>
@@ -350,6 +351,67 @@ TEST_P(BackendContract, TheBackingStoreHoldsTheClientAreaAndFollowsItsSize) {
     EXPECT_EQ(store.Height, 30);
     EXPECT_EQ(store.Row(0)[0], 0x00123456u);
     EXPECT_EQ(recorder.Only(WM_SIZE).size(), 1u);
+}
+
+// A pixel of its own for every place of a window's surface.
+std::uint32_t PatternPixel(std::int32_t x, std::int32_t y) {
+    return static_cast<std::uint32_t>(x * 0x010305 + y * 0x0B0700) & 0x00FFFFFF;
+}
+
+void DrawPattern(const PixelView& surface) {
+    for (std::int32_t y = 0; y < surface.Height; ++y)
+        for (std::int32_t x = 0; x < surface.Width; ++x) surface.Row(y)[x] = PatternPixel(x, y);
+}
+
+// Sprites are drawn straight onto a window's surface as onto a bitmap laid out for drawing: its
+// rows lie DrawingStride(Width) pixels apart on every backend, through every new size, and a
+// new size keeps the pixels that still fit.
+TEST_P(BackendContract, TheSurfaceIsLaidOutForDrawingAndANewSizeKeepsItsTopLeftPixels) {
+    Recorder recorder;
+    const HWND window = MakeWindow(System(), recorder);
+    PixelView surface = System().BackingStore(window);
+    ASSERT_EQ(surface.Width, 100);
+    EXPECT_EQ(surface.Stride, DrawingStride(100));
+    DrawPattern(surface);
+    const struct {
+        TRect Bounds;
+        std::int32_t Kept; // columns and rows of the pattern that stay
+    } sizes[] = {{{0, 0, 40, 30}, 30}, {{0, 0, 130, 70}, 30}, {{5, 5, 25, 12}, 7}};
+    for (const auto& size : sizes) {
+        ASSERT_TRUE(System().SetWindowBounds(window, size.Bounds));
+        surface = System().BackingStore(window);
+        ASSERT_EQ(surface.Width, size.Bounds.Width());
+        ASSERT_EQ(surface.Height, size.Bounds.Height());
+        EXPECT_EQ(surface.Stride, DrawingStride(surface.Width));
+        int differ = 0;
+        for (std::int32_t y = 0; y < std::min(size.Kept, surface.Height); ++y)
+            for (std::int32_t x = 0; x < std::min({size.Kept, surface.Width, 40}); ++x)
+                differ += surface.Row(y)[x] != PatternPixel(x, y);
+        EXPECT_EQ(differ, 0) << size.Bounds.Width() << " x " << size.Bounds.Height();
+    }
+}
+
+// What is drawn on the surface reaches the screen as drawn, in each rectangle of a list
+// presented as one update, and nowhere else.
+TEST_P(BackendContract, EachRectangleOfAPresentedListShowsWhatWasDrawnAndNothingElseDoes) {
+    Recorder recorder;
+    const HWND window = MakeWindow(System(), recorder, WS_POPUP | WS_VISIBLE);
+    System().SetTopMost(window, true);
+    Drain(System());
+    if (!Harness().ScreenPixel(10, 10)) GTEST_SKIP() << "the harness cannot read the screen";
+    ASSERT_EQ(Harness().ScreenPixel(10, 10), 0x00FFFFFFu); // the background erased and shown
+    const PixelView surface = System().BackingStore(window);
+    DrawPattern(surface);
+    const TRect rects[] = {{2, 3, 12, 9}, {60, 30, 100, 50}};
+    System().Present(window, rects);
+    for (const TRect& r : rects)
+        for (const PixelPoint p : {PixelPoint{r.Left, r.Top}, PixelPoint{r.Right - 1, r.Bottom - 1},
+                                   PixelPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}})
+            EXPECT_EQ(Harness().ScreenPixel(10 + p.X, 10 + p.Y), PatternPixel(p.X, p.Y))
+                << p.X << ", " << p.Y;
+    // Between the two, and next to each, the screen still shows the background.
+    for (const PixelPoint p : {PixelPoint{30, 20}, PixelPoint{12, 3}, PixelPoint{59, 49}})
+        EXPECT_EQ(Harness().ScreenPixel(10 + p.X, 10 + p.Y), 0x00FFFFFFu) << p.X << ", " << p.Y;
 }
 
 TEST_P(BackendContract, TheMonitorsAreThereWithOnePrimaryAndADensity) {

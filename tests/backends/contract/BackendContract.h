@@ -4,8 +4,10 @@
 
 #include "tavistel/platform/seam/Backend.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tav {
@@ -26,6 +28,11 @@ public:
     }
     virtual void RemoveOtherProgramsWindow(HWND /*window*/) {
         ADD_FAILURE() << "the harness cannot remove another program's window";
+    }
+    // The pixel that the screen shows at (x, y), screen coordinates, once the window system has
+    // done what it was asked; nullopt where the harness cannot read the screen.
+    virtual std::optional<std::uint32_t> ScreenPixel(std::int32_t /*x*/, std::int32_t /*y*/) {
+        return std::nullopt;
     }
     // Returns once at least `ms` of the backend's time has passed, taking no message. A real
     // clock is waited out on the tick count; a virtual one is moved on.

@@ -21,6 +21,9 @@ public:
     }
     void RemoveOtherProgramsWindow(HWND window) override { backend_.RemoveWindow(window); }
     void LetTimePass(DWORD ms) override { backend_.Advance(ms); }
+    std::optional<std::uint32_t> ScreenPixel(std::int32_t x, std::int32_t y) override {
+        return backend_.Screen().At(x, y);
+    }
 
 private:
     HeadlessBackend backend_;

@@ -1,7 +1,9 @@
 #include "tavistel/backends/headless/HeadlessBackend.h"
 #include "tavistel/platform/seam/Messages.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -160,6 +162,88 @@ TEST(HeadlessScreen, TheScreenHoldsEveryMonitorAtItsScreenCoordinates) {
     ASSERT_EQ(moves.size(), 2u); // where the mouse rests, then the move
     EXPECT_EQ(moves[0], MakePointParam(110, 80));
     EXPECT_EQ(moves[1], MakePointParam(5, 5));
+}
+
+// Every pixel of a window's store its own, and presented whole.
+void DrawPattern(HeadlessBackend& backend, HWND window, std::uint32_t seed) {
+    const PixelView store = backend.BackingStore(window);
+    for (std::int32_t y = 0; y < store.Height; ++y)
+        for (std::int32_t x = 0; x < store.Width; ++x)
+            store.Row(y)[x] = (seed + static_cast<std::uint32_t>(x * 7 + y * 131)) & 0xFFFFFF;
+    backend.Present(window, {0, 0, store.Width, store.Height});
+}
+
+// Between updates, a screen composed when it is read shows what one that keeps a picture shows,
+// through stacking, children in another program's window, copies over windows and windows that
+// leave. Each step runs on both; the whole screens are compared after it, and so are single
+// pixels, which a composed screen reads without composing the whole.
+TEST(HeadlessScreen, AComposedScreenShowsWhatAKeptOneShows) {
+    HeadlessOptions kept = SmallScreen();
+    HeadlessOptions composed = SmallScreen();
+    composed.KeepScreenPicture = false;
+    HeadlessBackend backends[] = {HeadlessBackend(kept), HeadlessBackend(composed)};
+    std::vector<HWND> windows[2];
+    const std::uint32_t banner[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const std::uint32_t* const bannerPixels = banner;
+    using Step = std::function<void(HeadlessBackend&, std::vector<HWND>&)>;
+    const std::pair<const char*, Step> steps[] = {
+        {"a window",
+         [](auto& b, auto& w) {
+             w.push_back(PaintedWindow(b, {10, 10, 110, 70}, 0));
+         }},
+        {"its pattern", [](auto& b, auto& w) { DrawPattern(b, w[0], 100); }},
+        {"one in front",
+         [](auto& b, auto& w) {
+             w.push_back(PaintedWindow(b, {60, 30, 180, 90}, 0x00FF00));
+         }},
+        {"the back one drawn again", [](auto& b, auto& w) { DrawPattern(b, w[0], 5000); }},
+        {"a copy over both",
+         [&](auto& b, auto&) { b.CopyToScreen(ConstPixelView(bannerPixels, 4, 3, 4), 58, 28); }},
+        {"the back one over part of it",
+         [](auto& b, auto& w) {
+             b.Present(w[0], {0, 0, 49, 19});
+         }},
+        {"a copy off the screen's edge",
+         [&](auto& b, auto&) { b.CopyToScreen(ConstPixelView(bannerPixels, 6, 2, 6), 197, -1); }},
+        {"the front one drawn under the copy", [](auto& b, auto& w) { DrawPattern(b, w[1], 9); }},
+        {"another copy",
+         [&](auto& b, auto&) { b.CopyToScreen(ConstPixelView(bannerPixels, 4, 3, 4), 100, 50); }},
+        {"the front one hidden", [](auto& b, auto& w) { b.ShowWindow(w[1], SW_HIDE); }},
+        {"a child in another program's pane",
+         [](auto& b, auto& w) {
+             const HWND pane = b.AddWindow({0, "Pane", "Preview", {120, 5, 190, 45}, true, {}});
+             w.push_back(PaintedWindow(b, {-5, -5, 50, 60}, 0x0000FF,
+                                       WS_CHILD | WS_VISIBLE | WS_DISABLED, pane));
+             DrawPattern(b, w.back(), 77);
+         }},
+        {"the front one shown and moved",
+         [](auto& b, auto& w) {
+             b.ShowWindow(w[1], SW_SHOW);
+             b.SetWindowBounds(w[1], {0, 50, 90, 100});
+             DrawPattern(b, w[1], 3);
+         }},
+        {"the back one top-most",
+         [](auto& b, auto& w) {
+             b.SetTopMost(w[0], true);
+             DrawPattern(b, w[0], 42);
+         }},
+        {"the back one destroyed", [](auto& b, auto& w) { b.DestroyWindow(w[0]); }},
+    };
+    for (const auto& [name, step] : steps) {
+        for (int i = 0; i < 2; ++i) step(backends[i], windows[i]);
+        const VirtualScreen& want = backends[0].Screen();
+        const VirtualScreen& got = backends[1].Screen();
+        const PixelBuffer wanted = want.Pixels();
+        const PixelBuffer& composedPixels = got.Pixels();
+        int differ = 0;
+        for (std::int32_t y = 0; y < wanted.Height(); ++y)
+            for (std::int32_t x = 0; x < wanted.Width(); ++x) {
+                differ += wanted.At(x, y) != composedPixels.At(x, y);
+                if (x % 3 == 0 && y % 3 == 0) differ += wanted.At(x, y) != got.At(x, y);
+            }
+        EXPECT_EQ(differ, 0) << "after " << name;
+        EXPECT_EQ(got.Updates(), want.Updates()) << "after " << name;
+    }
 }
 
 } // namespace

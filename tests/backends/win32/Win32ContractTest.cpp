@@ -1,3 +1,4 @@
+#include "tavistel/backends/win32/SystemHeaders.h"
 #include "tavistel/backends/win32/Win32Backend.h"
 #include "tests/backends/contract/BackendContract.h"
 #include "tests/backends/win32/ForeignWindows.h"
@@ -11,6 +12,18 @@ public:
     HWND AddOtherProgramsWindow(std::string_view className, std::string_view caption,
                                 const TRect& bounds) override {
         return others_.Create(className, caption, bounds);
+    }
+    // Read through the window there, whose device context shows what the system put on the
+    // screen for it (wine's screen context lags behind its windows).
+    std::optional<std::uint32_t> ScreenPixel(std::int32_t x, std::int32_t y) override {
+        POINT at{x, y};
+        const ::HWND window = ::WindowFromPoint(at);
+        ::ScreenToClient(window, &at);
+        const ::HDC dc = ::GetDC(window);
+        const COLORREF colour = ::GetPixel(dc, at.x, at.y);
+        ::ReleaseDC(window, dc);
+        return (std::uint32_t{GetRValue(colour)} << 16) | (std::uint32_t{GetGValue(colour)} << 8) |
+               GetBValue(colour);
     }
 
 private:

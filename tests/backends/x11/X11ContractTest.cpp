@@ -20,6 +20,10 @@ public:
         peer_.MoveWindow(window, bounds);
     }
     void RemoveOtherProgramsWindow(HWND window) override { peer_.DestroyWindow(window); }
+    std::optional<std::uint32_t> ScreenPixel(std::int32_t x, std::int32_t y) override {
+        backend_.Sync();
+        return peer_.ScreenPixel(x, y);
+    }
 
 private:
     X11Peer peer_{""};

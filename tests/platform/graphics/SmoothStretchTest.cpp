@@ -1,5 +1,6 @@
 // Smooth stretching: blends between the source pixels around each destination pixel's centre,
-// keeps flat colour flat, and any clipped part comes out as it does in the whole stretch.
+// keeps flat colour flat, and any clipped part comes out as it does in the whole stretch; a
+// picture held in layers stretches as the whole picture drawn out does.
 #include "tavistel/platform/graphics/Canvas.h"
 #include "tests/platform/graphics/RandomSource.h"
 
@@ -85,6 +86,66 @@ TEST(SmoothStretch, AClippedPartIsThatPartOfTheWholeAndOnlyItChanges) {
                 EXPECT_EQ(out.PixelRow(y)[x], inside ? whole.PixelRow(y)[x] : 0xFFFFFFu)
                     << x << ", " << y;
             }
+    }
+}
+
+// The layered picture drawn out in full, as the screen it stands for would be.
+void DrawOut(const TLayeredPicture& picture, TBitmap& whole) {
+    whole.SetSize(picture.Width, picture.Height);
+    whole.Canvas().Brush.Color = picture.Around;
+    whole.Canvas().FillRect(Rect(0, 0, picture.Width, picture.Height));
+    for (const TPictureLayer& layer : picture.Layers)
+        BitBlt(whole.Canvas(), layer.X, layer.Y, layer.Area.Width(), layer.Area.Height(),
+               &const_cast<TBitmap*>(layer.Bitmap)->Canvas(), layer.Area.Left, layer.Area.Top,
+               SRCCOPY);
+}
+
+TEST(SmoothStretch, APictureInLayersStretchesAsTheWholePictureDrawnOut) {
+    // Enlarged and shrunk, with layers inside, across and outside the picture's edges, areas
+    // past their bitmaps' edges, overlapping layers and none, whole and clipped.
+    TRandom random(23);
+    TBitmap bitmaps[3];
+    for (int i = 0; i < 3; ++i)
+        FillRandomly(bitmaps[i], random.Between(1, 30), random.Between(1, 20), 40 + i);
+    for (int round = 0; round < 400; ++round) {
+        TLayeredPicture picture{
+            random.Between(1, 40), random.Between(1, 30), TColor(random.Pixel()), {}};
+        const int layers = random.Between(0, 3);
+        for (int i = 0; i < layers; ++i) {
+            const TBitmap& bitmap = bitmaps[random.Between(0, 2)];
+            const int left = random.Between(-3, bitmap.Width() - 1);
+            const int top = random.Between(-3, bitmap.Height() - 1);
+            picture.Layers.push_back({&bitmap,
+                                      Rect(left, top, left + random.Between(1, bitmap.Width() + 3),
+                                           top + random.Between(1, bitmap.Height() + 3)),
+                                      random.Between(-20, picture.Width + 5),
+                                      random.Between(-20, picture.Height + 5)});
+        }
+        const int destLeft = random.Between(-5, 5);
+        const int destTop = random.Between(-5, 5);
+        const TRect stretch = Rect(destLeft, destTop, destLeft + random.Between(1, 90),
+                                   destTop + random.Between(1, 70));
+        SCOPED_TRACE("round " + std::to_string(round));
+        TBitmap whole;
+        DrawOut(picture, whole);
+        TBitmap expected;
+        TBitmap out;
+        for (TBitmap* target : {&expected, &out}) {
+            target->SetSize(80, 60);
+            target->Canvas().Brush.Color = clWhite;
+            target->Canvas().FillRect(Rect(0, 0, 80, 60));
+        }
+        if (random.Chance(50)) {
+            const int left = random.Between(0, 70);
+            const int top = random.Between(0, 50);
+            const TRect clip =
+                Rect(left, top, left + random.Between(1, 20), top + random.Between(1, 20));
+            expected.Canvas().SelectClipRect(clip);
+            out.Canvas().SelectClipRect(clip);
+        }
+        expected.Canvas().SmoothStretchDraw(stretch, whole);
+        out.Canvas().SmoothStretchDraw(stretch, picture);
+        for (int y = 0; y < 60; ++y) ASSERT_EQ(Row(out, y), Row(expected, y)) << "row " << y;
     }
 }
 

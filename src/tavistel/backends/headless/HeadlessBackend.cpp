@@ -75,7 +75,8 @@ UINT ButtonKey(MouseButton button) {
 HeadlessBackend::HeadlessBackend(HeadlessOptions options)
     : options_(std::move(options)), monitors_(MonitorsOf(options_)),
       clock_(options_.StartTick, options_.Ticks),
-      screen_(DesktopBounds(monitors_), options_.DesktopColour),
+      screen_(DesktopBounds(monitors_), options_.DesktopColour, options_.KeepScreenPicture,
+              [this] { return Layers(); }),
       cursor_(Centre(PrimaryOf(monitors_).Bounds)), icon_(DefaultIcon()) {}
 
 namespace {

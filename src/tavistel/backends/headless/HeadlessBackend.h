@@ -61,6 +61,10 @@ struct HeadlessOptions {
     std::optional<std::uint32_t> EndAfterMs;
     // Keeps the record of calls; a long run that nobody reads would only grow it.
     bool KeepCalls = true;
+    // Keeps a picture of the screen that every update copies into, so that a test sees exactly
+    // what reached the screen and when; without it the screen is composed from the windows'
+    // surfaces when it is read, and an update copies nothing (VirtualScreen.h).
+    bool KeepScreenPicture = true;
     // What SystemDirectory reports.
     std::string SystemDirectory = "C:\\Windows\\System32";
     // What CommandLine reports.

@@ -276,7 +276,7 @@ void HeadlessRun::KeepTheScreen() {
     screenKept_ = true;
     if (recorder_ && !recorder_->Finish())
         trouble_.push_back("TAVISTEL_HEADLESS_RECORD: cannot write " + recordPath_);
-    if (screenshotPath_ && !WriteScreenshot(Screen().Pixels(), *screenshotPath_))
+    if (screenshotPath_ && !WriteScreenshot(Screen(), *screenshotPath_))
         trouble_.push_back("TAVISTEL_HEADLESS_SCREENSHOT: cannot write " + *screenshotPath_);
 }
 
@@ -294,6 +294,9 @@ std::unique_ptr<HeadlessRun> MakeHeadlessFromEnvironment(RawCommandLine commandL
     std::optional<std::string> callsPath = lookup("TAVISTEL_HEADLESS_CALLS");
     // Nobody reads the record of a run that does not write it.
     options.KeepCalls = callsPath.has_value();
+    // The recorder and the screenshot read the screen between updates: composed then, it
+    // costs no copy of every window.
+    options.KeepScreenPicture = false;
     auto backend = std::make_unique<HeadlessRun>(std::move(options), std::move(callsPath),
                                                  lookup("TAVISTEL_HEADLESS_SCREENSHOT"));
     ReadInput(lookup, *backend);
@@ -301,13 +304,17 @@ std::unique_ptr<HeadlessRun> MakeHeadlessFromEnvironment(RawCommandLine commandL
     return backend;
 }
 
-bool WriteScreenshot(const PixelBuffer& screen, const std::string& path) {
+bool WriteScreenshot(const VirtualScreen& screen, const std::string& path) {
     std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << screen.Width() << ' ' << screen.Height() << "\n255\n";
-    std::vector<char> row(static_cast<std::size_t>(screen.Width()) * 3);
-    for (std::int32_t y = 0; y < screen.Height(); ++y) {
-        for (std::int32_t x = 0; x < screen.Width(); ++x) {
-            const std::uint32_t pixel = screen.At(x, y);
+    const std::int32_t width = screen.Bounds().Width();
+    const std::int32_t height = screen.Bounds().Height();
+    out << "P6\n" << width << ' ' << height << "\n255\n";
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width));
+    std::vector<char> row(static_cast<std::size_t>(width) * 3);
+    for (std::int32_t y = 0; y < height; ++y) {
+        screen.ReadRow(y, pixels.data());
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint32_t pixel = pixels[static_cast<std::size_t>(x)];
             const auto i = static_cast<std::size_t>(x) * 3;
             row[i] = static_cast<char>((pixel >> 16) & 0xFF);
             row[i + 1] = static_cast<char>((pixel >> 8) & 0xFF);

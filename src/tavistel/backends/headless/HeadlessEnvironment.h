@@ -68,8 +68,8 @@ private:
 std::unique_ptr<HeadlessRun> MakeHeadlessFromEnvironment(RawCommandLine commandLine,
                                                          const EnvironmentLookup& lookup);
 
-// The screen as a binary PPM picture; false when the file cannot be written.
-bool WriteScreenshot(const PixelBuffer& screen, const std::string& path);
+// The screen as a binary PPM picture, row by row; false when the file cannot be written.
+bool WriteScreenshot(const VirtualScreen& screen, const std::string& path);
 // The record of calls, one a line; false when the file cannot be written.
 bool WriteCalls(const std::vector<std::string>& calls, const std::string& path);
 

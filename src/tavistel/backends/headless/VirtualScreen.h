@@ -1,11 +1,20 @@
-// The headless backend's screen: one buffer of pixels that windows are shown on in their
-// stacking order and that pixels can be copied onto directly, as onto the desktop's device
-// context. What it holds is what a person would see; tests and recordings read it.
+// The headless backend's screen: windows shown on it in their stacking order, and pixels copied
+// onto it directly, as onto the desktop's device context. What it holds is what a person would
+// see; tests and recordings read it.
+//
+// It is kept in one of two ways. Kept as a picture of its own, every update copies into it, so
+// that a test sees exactly what reached the screen and when: a pixel drawn into a window's
+// surface shows only once the window presents it. Composed, it holds no picture: what is read
+// is composed from the windows' surfaces and from what copies left on them, when it is read,
+// and an update only notes where it covers those copies. The program's own runs (recordings,
+// the screenshot) and the benchmarks read the screen between updates, when everything drawn has
+// been presented, and so see the same pixels either way without a second copy of every window.
 #pragma once
 
 #include "tavistel/platform/seam/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -21,20 +30,27 @@ struct ScreenLayer {
     ConstPixelView Pixels;
 };
 
+// The shown windows, front to back.
+using ScreenLayers = std::function<std::vector<ScreenLayer>()>;
+
 class VirtualScreen {
 public:
     // `bounds`: the part of screen coordinates that it shows (every monitor); its top-left
-    // corner may lie at negative coordinates.
-    VirtualScreen(const TRect& bounds, std::uint32_t desktopColour);
+    // corner may lie at negative coordinates. Without a picture of its own, `layers` tells what
+    // to compose when the screen is read.
+    VirtualScreen(const TRect& bounds, std::uint32_t desktopColour, bool keepPicture,
+                  ScreenLayers layers);
 
     // Screen coordinates of the pixels' top-left corner and of the whole picture.
     const TRect& Bounds() const { return bounds_; }
-    // Pixel (0, 0) is the top-left corner of Bounds().
-    const PixelBuffer& Pixels() const { return pixels_; }
+    // The whole picture; pixel (0, 0) is the top-left corner of Bounds(). Composed, it is made
+    // anew by each call and stays as it was until the next.
+    const PixelBuffer& Pixels() const;
+    // Row `y` of the picture (0: the top of Bounds()) into `row`, Bounds().Width() pixels:
+    // composed, without composing the rest.
+    void ReadRow(std::int32_t y, std::uint32_t* row) const;
     // The pixel at a point in screen coordinates, which must lie inside Bounds().
-    std::uint32_t At(std::int32_t x, std::int32_t y) const {
-        return pixels_.At(x - bounds_.Left, y - bounds_.Top);
-    }
+    std::uint32_t At(std::int32_t x, std::int32_t y) const;
     // How many updates reached the screen: each Show and each Copy is one.
     std::uint64_t Updates() const { return updates_; }
 
@@ -48,13 +64,26 @@ public:
     void Copy(const ConstPixelView& pixels, std::int32_t x, std::int32_t y);
 
 private:
-    // One area of Show, in screen coordinates; whether any pixel of it was shown.
-    bool ShowArea(const std::vector<ScreenLayer>& frontToBack, std::size_t index,
-                  const TRect& area);
+    // Pixels copied onto a composed screen, and the parts of them that still show.
+    struct Copied {
+        TRect Bounds; // screen coordinates
+        PixelBuffer Pixels;
+        std::vector<TRect> Showing;
+    };
+
+    // Draws `area` (screen coordinates) of the layers and the copies into `target`, whose
+    // pixel (0, 0) is the top-left corner of Bounds().
+    void ComposeInto(const PixelView& target, const std::vector<ScreenLayer>& frontToBack,
+                     const TRect& area) const;
+    // Whatever was copied stops showing inside `area`.
+    void Uncover(const TRect& area);
 
     TRect bounds_;
-    PixelBuffer pixels_;
     std::uint32_t desktopColour_;
+    bool keepPicture_;
+    ScreenLayers layers_;
+    mutable PixelBuffer pixels_; // the picture kept, or the one composed last
+    std::vector<Copied> copied_; // oldest first; only while composed
     std::uint64_t updates_ = 0;
 };
 

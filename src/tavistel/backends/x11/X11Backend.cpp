@@ -366,11 +366,8 @@ void X11Backend::NativeWindowDestroyed(const OwnWindow& window) {
 }
 
 void X11Backend::ShowPixels(const OwnWindow& window, std::span<const TRect> clientRects) {
-    if (window.Store.Keeper()) {
-        uploader_->PutStore(window.Handle, windowGc_, window.Store.Keeper(), clientRects);
-        return;
-    }
-    uploader_->PutAreas(window.Handle, windowGc_, window.Store.View(), clientRects);
+    uploader_->PutSurface(window.Handle, windowGc_, window.Store.View(), window.Store.Keeper(),
+                          clientRects);
     XFlush(x_->Dpy);
 }
 

@@ -2,12 +2,11 @@
 
 #include "tavistel/backends/x11/X11Backend.h"
 
-#include <algorithm>
+#include <X11/extensions/XShm.h>
 #include <bit>
-#include <cstring>
+#include <cstdlib>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <vector>
 
 namespace tav {
 
@@ -58,7 +57,6 @@ struct SharedStore {
 
 ImageUploader::ImageUploader(X11Session& x, bool trySharedMemory)
     : x_(x), display_(std::make_shared<Display*>(x.Dpy)) {
-    segment_.shmid = -1;
     const Visual* v = x.Vis;
     if (v->c_class != TrueColor)
         throw EX11Unavailable("the X display's default visual is not TrueColor");
@@ -67,11 +65,10 @@ ImageUploader::ImageUploader(X11Session& x, bool trySharedMemory)
     // Shared images are in the server's byte order, which must then be ours.
     const int ours = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
     shmAvailable_ = trySharedMemory && direct_ && XImageByteOrder(x.Dpy) == ours &&
-                    XShmQueryExtension(x.Dpy) == True && EnsureShared(64, 64);
+                    XShmQueryExtension(x.Dpy) == True;
 }
 
 ImageUploader::~ImageUploader() {
-    ReleaseShared();
     *display_ = nullptr;
 }
 
@@ -101,14 +98,19 @@ PixelMemory ImageUploader::SharedPixels(std::int32_t stride, std::int32_t height
         store->Image->data = nullptr;
         XDestroyImage(store->Image);
         store->Image = nullptr; // nothing attached to detach
+        shmAvailable_ = false;  // a server on another machine: it never will attach
         return {};
     }
     auto* pixels = reinterpret_cast<std::uint32_t*>(store->Segment.shmaddr);
     return {pixels, std::move(store)};
 }
 
-void ImageUploader::PutStore(Drawable target, GC gc, const std::shared_ptr<void>& keeper,
-                             std::span<const TRect> areas) {
+void ImageUploader::PutSurface(Drawable target, GC gc, const ConstPixelView& surface,
+                               const std::shared_ptr<void>& keeper, std::span<const TRect> areas) {
+    if (!keeper) {
+        for (const TRect& area : areas) Put(target, gc, surface, area, area.Left, area.Top);
+        return;
+    }
     XImage* image = static_cast<SharedStore*>(keeper.get())->Image;
     for (const TRect& area : areas)
         XShmPutImage(x_.Dpy, target, gc, image, area.Left, area.Top, area.Left, area.Top,
@@ -124,60 +126,10 @@ void ImageUploader::Put(Drawable target, GC gc, const ConstPixelView& source, co
     if (clipped.Empty()) return;
     x += clipped.Left - area.Left;
     y += clipped.Top - area.Top;
-    if (shmAvailable_ && EnsureShared(clipped.Width(), clipped.Height()))
-        PutShared(target, gc, source, clipped, x, y);
-    else if (direct_)
+    if (direct_)
         PutDirect(target, gc, source, clipped, x, y);
     else
         PutConverted(target, gc, source, clipped, x, y);
-}
-
-void ImageUploader::PutAreas(Drawable target, GC gc, const ConstPixelView& source,
-                             std::span<const TRect> areas) {
-    std::vector<TRect> clipped;
-    TRect bounds;
-    std::int64_t width = 0, height = 0;
-    for (const TRect& area : areas) {
-        const TRect inside = area.Intersect({0, 0, source.Width, source.Height});
-        if (inside.Empty()) continue;
-        clipped.push_back(inside);
-        bounds = bounds.Union(inside);
-        width = std::max<std::int64_t>(width, inside.Width());
-        height += inside.Height();
-    }
-    if (clipped.empty()) return;
-    const bool stacked = width * height <= std::int64_t{bounds.Width()} * bounds.Height();
-    if (!shmAvailable_ || !stacked || clipped.size() == 1 ||
-        !EnsureShared(static_cast<int>(width), static_cast<int>(height))) {
-        if (!stacked) clipped = {bounds};
-        for (const TRect& area : clipped) Put(target, gc, source, area, area.Left, area.Top);
-        return;
-    }
-    int top = 0;
-    for (const TRect& area : clipped) {
-        const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * 4;
-        for (int row = 0; row < area.Height(); ++row)
-            std::memcpy(shared_->data + std::ptrdiff_t{top + row} * shared_->bytes_per_line,
-                        source.Row(area.Top + row) + area.Left, rowBytes);
-        XShmPutImage(x_.Dpy, target, gc, shared_, 0, top, area.Left, area.Top,
-                     static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()),
-                     False);
-        top += area.Height();
-    }
-    // The segment is written again by the next call: the server must be done reading it.
-    XSync(x_.Dpy, False);
-}
-
-void ImageUploader::PutShared(Drawable target, GC gc, const ConstPixelView& source,
-                              const TRect& area, int x, int y) {
-    const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * 4;
-    for (int row = 0; row < area.Height(); ++row)
-        std::memcpy(shared_->data + std::ptrdiff_t{row} * shared_->bytes_per_line,
-                    source.Row(area.Top + row) + area.Left, rowBytes);
-    XShmPutImage(x_.Dpy, target, gc, shared_, 0, 0, x, y, static_cast<unsigned>(area.Width()),
-                 static_cast<unsigned>(area.Height()), False);
-    // The segment is written again by the next call: the server must be done reading it.
-    XSync(x_.Dpy, False);
 }
 
 void ImageUploader::PutDirect(Drawable target, GC gc, const ConstPixelView& source,
@@ -228,61 +180,6 @@ void ImageUploader::PutConverted(Drawable target, GC gc, const ConstPixelView& s
                   static_cast<unsigned>(area.Height()));
     }
     XDestroyImage(image); // frees the pixels too
-}
-
-bool ImageUploader::EnsureShared(int width, int height) {
-    if (shared_ != nullptr && shared_->width >= width && shared_->height >= height) return true;
-    width = std::max(width, shared_ != nullptr ? shared_->width : 0);
-    height = std::max(height, shared_ != nullptr ? shared_->height : 0);
-    ReleaseShared();
-
-    shared_ =
-        XShmCreateImage(x_.Dpy, x_.Vis, static_cast<unsigned>(x_.ColourDepth), ZPixmap, nullptr,
-                        &segment_, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    if (shared_ == nullptr) return shmAvailable_ = false;
-    segment_.shmid =
-        shmget(IPC_PRIVATE,
-               static_cast<std::size_t>(shared_->bytes_per_line) * static_cast<std::size_t>(height),
-               IPC_CREAT | 0600);
-    if (segment_.shmid < 0) {
-        ReleaseShared();
-        return shmAvailable_ = false;
-    }
-    segment_.shmaddr = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
-    if (segment_.shmaddr == reinterpret_cast<char*>(-1)) {
-        segment_.shmaddr = nullptr;
-        ReleaseShared();
-        return shmAvailable_ = false;
-    }
-    shared_->data = segment_.shmaddr;
-    segment_.readOnly = False;
-    XErrorTrap trap(x_.Dpy);
-    XShmAttach(x_.Dpy, &segment_);
-    const bool attached = !trap.Failed(); // a server on another machine cannot attach
-    // Marked for removal now, the segment goes away with the last user, even after a crash.
-    shmctl(segment_.shmid, IPC_RMID, nullptr);
-    if (!attached) {
-        segment_.shmid = -1;
-        ReleaseShared();
-        return shmAvailable_ = false;
-    }
-    return true;
-}
-
-void ImageUploader::ReleaseShared() {
-    if (shared_ != nullptr && segment_.shmaddr != nullptr && segment_.shmid >= 0) {
-        XShmDetach(x_.Dpy, &segment_);
-        XSync(x_.Dpy, False);
-    }
-    if (segment_.shmaddr != nullptr) shmdt(segment_.shmaddr);
-    if (segment_.shmid >= 0 && shared_ != nullptr) shmctl(segment_.shmid, IPC_RMID, nullptr);
-    if (shared_ != nullptr) {
-        shared_->data = nullptr;
-        XDestroyImage(shared_);
-    }
-    shared_ = nullptr;
-    segment_ = XShmSegmentInfo{};
-    segment_.shmid = -1;
 }
 
 } // namespace tav

@@ -36,7 +36,7 @@ TForm::~TForm() {
     if (handle_ != 0) {
         const HWND window = handle_;
         handle_ = 0;
-        store_.Assign(nullptr); // the backing store goes with the window
+        store_.Assign(nullptr); // the surface goes with the window
         System().DestroyWindow(window);
     }
 }
@@ -169,9 +169,8 @@ void TForm::ChangeScale(std::int32_t M, std::int32_t D) {
 }
 
 void TForm::Resized() {
-    // A window's backing store takes the window's size by itself.
+    // A window's surface takes the window's size by itself.
     BindStore();
-    if (!store_.Borrowed()) store_.SetSizeForDrawing(ClientWidth(), ClientHeight());
     // A new size starts the canvas afresh, as a new device context would.
     Canvas().SelectNoClip();
     TWinControl::Resized();
@@ -300,7 +299,7 @@ void TForm::SyncBoundsFromWindow() {
     TWinControl::SetBounds(outer->Left, outer->Top, outer->Width(), outer->Height());
     syncing_ = false;
     if (frameChanged) Resized();
-    // Moving or sizing the window may have given it a new backing store.
+    // Moving or sizing the window may have given it a new surface.
     BindStore();
 }
 
@@ -357,35 +356,22 @@ TCanvas& TForm::Canvas() {
 }
 
 void TForm::BindStore() {
-    if (handle_ == 0) return;
-    const PixelView window = System().BackingStore(handle_);
-    const bool borrowable = window.Stride >= window.Width && window.Width == ClientWidth() &&
-                            window.Height == ClientHeight();
-    if (store_.Borrowed()) {
-        if (borrowable && store_.Image().Pixels.data() == window.Pixels &&
-            store_.Width() == window.Width && store_.Height() == window.Height &&
-            store_.PixelStride() == window.Stride)
-            return;
-        // The borrowed pixels may have gone with an old store: the window's store holds them
-        // now, as far as they still fit.
-        if (borrowable) {
-            store_.Borrow(window.Pixels, window.Width, window.Height, window.Stride);
-            return;
+    if (handle_ == 0) {
+        if (store_.Borrowed() || store_.Width() != ClientWidth() ||
+            store_.Height() != ClientHeight()) {
+            store_.Assign(nullptr);
+            store_.SetSizeForDrawing(ClientWidth(), ClientHeight());
         }
-        store_.Assign(nullptr);
-        store_.SetSizeForDrawing(ClientWidth(), ClientHeight());
-        CopyPixels(window,
-                   PixelView{store_.MutablePixelRow(0), store_.Width(), store_.Height(),
-                             static_cast<std::int32_t>(store_.PixelStride())},
-                   0, 0);
         return;
     }
-    // A window's store that is not the client area as one block of rows stays apart: each
-    // update is copied into it.
-    if (!borrowable) return;
-    // What was drawn before goes into the window's store.
-    CopyStore(window, Rect(0, 0, store_.Width(), store_.Height()));
-    store_.Borrow(window.Pixels, window.Width, window.Height, window.Stride);
+    // The client area, as far as the surface holds it.
+    const PixelView surface = System().BackingStore(handle_);
+    const int width = std::min(surface.Width, ClientWidth());
+    const int height = std::min(surface.Height, ClientHeight());
+    if (store_.Borrowed() && store_.Image().Pixels.data() == surface.Pixels &&
+        store_.Width() == width && store_.Height() == height)
+        return;
+    store_.Borrow(surface.Pixels, width, height, surface.Stride);
 }
 
 void TForm::StoreChanged(const TRect& Area) {
@@ -415,11 +401,8 @@ void TForm::ShowChanged(std::span<const TRect> Areas) {
     std::vector<TRect> shown;
     for (const TRect& area : asOne ? std::span<const TRect>(&bounds, 1) : Areas) {
         TRect part;
-        if (store_.Borrowed())
-            IntersectRect(part, area, Rect(0, 0, store_.Width(), store_.Height()));
-        else
-            part = CopyStore(system.BackingStore(handle_), area);
-        if (!IsRectEmpty(part)) shown.push_back(part);
+        if (IntersectRect(part, area, Rect(0, 0, store_.Width(), store_.Height())))
+            shown.push_back(part);
     }
     if (!shown.empty()) system.Present(handle_, shown);
 }
@@ -429,17 +412,6 @@ TForm::TUpdateBatch::~TUpdateBatch() {
     std::vector<TRect> areas;
     areas.swap(form_.batched_);
     if (!areas.empty()) form_.ShowChanged(areas);
-}
-
-TRect TForm::CopyStore(const PixelView& Target, const TRect& Area) const {
-    TRect area;
-    const TRect both = Rect(0, 0, std::min(store_.Width(), Target.Width),
-                            std::min(store_.Height(), Target.Height));
-    if (!IntersectRect(area, Area, both)) return area;
-    const ConstPixelView source(store_.PixelRow(area.Top) + area.Left, area.Width(), area.Height(),
-                                static_cast<std::int32_t>(store_.PixelStride()));
-    CopyPixels(source, Target, area.Left, area.Top);
-    return area;
 }
 
 void TForm::SetMessageHandler(UINT Msg, TMessageHandler Handler) {

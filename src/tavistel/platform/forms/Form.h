@@ -1,8 +1,8 @@
 // TForm: a top-level window through the seam, holding controls that it draws and routes input
-// to. While the window exists, the form's Canvas draws straight into the window's backing
-// store, and each drawing request outside painting is shown as one update; before the window
-// exists, and after it is gone, the canvas draws on pixels of the form's own (as it does on a
-// system whose store is not the client area in one block, copying each update into it).
+// to. While the window exists, the form's Canvas draws on a bitmap over the window's surface,
+// the pixels that the backend shows from, and each drawing request outside painting is shown as
+// one update; before the window exists, and after it is gone, the canvas draws on pixels of the
+// form's own, which nobody sees (the window is painted whole when it is shown).
 // WM_PAINT fills the area to paint with the form's colour (unless a handler of WM_ERASEBKGND
 // takes the erase without drawing) and paints the controls over it, clipped to that area.
 //
@@ -179,7 +179,7 @@ public:
     HWND Handle();
     // Whether the window exists.
     bool HandleAllocated() const { return handle_ != 0; }
-    // Draws into the window's backing store; clip regions select into it as on any canvas.
+    // Draws on the window's surface; clip regions select into it as on any canvas.
     TCanvas& Canvas();
 
     // While one lives, what is drawn on the canvas outside painting reaches the window as one
@@ -252,13 +252,9 @@ private:
     void StoreChanged(const TRect& Area);
     // Shows Areas of the store in the window as one update.
     void ShowChanged(std::span<const TRect> Areas);
-    // Makes store_ draw on the window's backing store as it is now (the backend may have
-    // made a new one since), after handing it what was drawn on store_ before; or on pixels of
-    // its own, when the store is not the client area in one block.
+    // Makes store_ a bitmap over the window's surface as it is now (a new size gives a new
+    // one), or, without a window, pixels of the form's own of the client area's size.
     void BindStore();
-    // Copies Area of the store into Target (the window's backing store); returns what it
-    // copied, clipped to both.
-    TRect CopyStore(const PixelView& Target, const TRect& Area) const;
 
     // The usual handling, by message (FormMessages.cpp, FormInput.cpp).
     void PaintWindow();
@@ -288,8 +284,7 @@ private:
     bool creating_ = false; // CreateWnd is under way
     TPoint frame_;          // outer size minus client size, once the window exists
     bool syncing_ = false;
-    // The window's backing store, borrowed, while the window exists; otherwise pixels of the
-    // form's own, the client area's size.
+    // Over the window's surface while the window exists; otherwise pixels of the form's own.
     TBitmap store_;
     bool painting_ = false;
     TRect painted_; // what a paint under way has changed

@@ -40,11 +40,8 @@ LRESULT TForm::WindowProcedure(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPar
         Free(); // nothing of the form may be touched after this
         return 0;
     }
-    // The backing store goes with the window; the form keeps what it shows.
-    if (Msg == WM_DESTROY) {
-        BindStore();
-        store_.OwnPixels();
-    }
+    // The window's surface goes with the window.
+    if (Msg == WM_DESTROY) store_.Assign(nullptr);
     TMessage message{Msg, WParam, LParam, 0};
     if (const auto handler = handlers_.find(Msg); handler != handlers_.end()) {
         const TMessageHandler handle = handler->second; // a handler may replace itself
@@ -135,10 +132,7 @@ void TForm::PaintWindow() {
     }
     // What the painting drew, the controls' own clipping included, reaches the screen at once.
     TRect shown;
-    if (store_.Borrowed())
-        IntersectRect(shown, painted_, Rect(0, 0, store_.Width(), store_.Height()));
-    else
-        shown = CopyStore(paint.Store, painted_);
+    IntersectRect(shown, painted_, Rect(0, 0, store_.Width(), store_.Height()));
     paint.Dirty = {shown.Left, shown.Top, shown.Right, shown.Bottom};
     system.EndPaint(window, paint);
 }

@@ -110,10 +110,6 @@ void TBitmap::Borrow(std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_
     Changed();
 }
 
-void TBitmap::OwnPixels() {
-    if (Borrowed()) image_ = std::make_shared<TBitmapImage>(*image_);
-}
-
 TCanvas& TBitmap::Canvas() {
     if (!canvas_) canvas_ = std::make_unique<TCanvas>(*this);
     return *canvas_;

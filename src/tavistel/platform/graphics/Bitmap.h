@@ -108,13 +108,11 @@ public:
 
     // Makes the bitmap a colour picture of Width x Height drawn on Pixels (Height rows of Stride
     // words, at least Width, top first), which the caller keeps alive until the bitmap has
-    // pixels of its own again: after OwnPixels, a change of size or format, or reading a
+    // pixels of its own again: after a change of size or format, assigning, or reading a
     // picture. Assigning from it copies the pixels.
     void Borrow(std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride);
     // Whether the pixels are borrowed (Borrow).
     bool Borrowed() const { return image_->Pixels.Lent(); }
-    // The bitmap keeps a copy of the pixels it borrowed.
-    void OwnPixels();
 
     // "Data" of a form: a 4-byte little-endian length, then the BMP file (length 0: empty).
     void ReadData(TStream& Stream) override;

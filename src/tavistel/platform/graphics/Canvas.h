@@ -11,8 +11,36 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tav {
+
+// One layer of a TLayeredPicture: Area of Bitmap, its top-left corner at (X, Y) of the picture.
+struct TPictureLayer {
+    // The layer's pixels; they must outlive every drawing of the picture.
+    const TBitmap* Bitmap = nullptr;
+    // The part of Bitmap that the layer shows.
+    TRect Area;
+    // The column of Area's top-left corner on the picture.
+    int X = 0;
+    // The row of Area's top-left corner on the picture.
+    int Y = 0;
+};
+
+// A picture held in layers, as a screen that is mostly one colour is put together: Width x
+// Height pixels of Around, then each layer's Area of its bitmap copied with that area's top-left
+// corner at (X, Y), cut by the bitmap's and the picture's edges, later layers over earlier ones.
+// What is drawn from it is what would be drawn from the whole picture, without holding it.
+struct TLayeredPicture {
+    // The picture's width in pixels.
+    int Width = 0;
+    // The picture's height in pixels.
+    int Height = 0;
+    // The colour wherever no layer lies.
+    TColor Around = clWhite;
+    // Drawn in order, each over the ones before.
+    std::vector<TPictureLayer> Layers;
+};
 
 // What FillRect and patterned copies fill with.
 struct TBrush {
@@ -74,6 +102,9 @@ public:
     // surface and the clip region are worked out, each as in the whole stretch. A monochrome
     // picture or canvas is stretched as StretchDraw does.
     void SmoothStretchDraw(const TRect& Dest, TBitmap& Picture);
+    // The same for a picture held in layers, pixel for pixel as its whole picture would be.
+    // Colour only: with a monochrome canvas or layer nothing is drawn.
+    void SmoothStretchDraw(const TRect& Dest, const TLayeredPicture& Picture);
 
     // One pixel; outside the surface or the clip region, reading gives clNone and writing does
     // nothing. Monochrome pictures read clBlack or clWhite and take the nearer of the two.

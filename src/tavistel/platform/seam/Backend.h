@@ -26,16 +26,21 @@
 // Waiting. WaitMsg returns as soon as the queue would hand out a message, or when the
 // time-out has passed; it never spins. GetMsg waits with no time-out.
 //
-// Windows. Our windows each have a procedure and an off-screen backing store of the client
-// area, 32-bit 0x00RRGGBB pixels. Drawing goes into the store; Present shows the named
-// rectangle of it on the screen in one update. A window is created with CreateWnd; with
+// Windows. Our windows each have a procedure and one surface: the client area's pixels,
+// 32-bit 0x00RRGGBB, allocated by the backend where it shows them from (a MIT-SHM segment on
+// X11, a DIB section on Windows, plain memory headless), so that showing them takes no copy of
+// ours. Its rows lie DrawingStride(Width) pixels apart (RowStride.h) on every backend, so that
+// a form draws sprites on it as on a bitmap of its own. Drawing goes into the surface; Present
+// shows a list of its rectangles on the screen as one update, with one round trip to the
+// window system at most. A new size gives a new surface that keeps the top-left pixels of the
+// old one. A window is created with CreateWnd; with
 // WS_CHILD it lives inside its parent, which may be one of ours or another program's (the
 // preview pane), through the same call. Handles of other programs' windows work wherever a
 // handle is taken: finding, enabling, the foreground, window rectangles, sending and posting.
 //
 // Adopting. With WindowParams::Adopt, CreateWnd makes no window but takes another program's
 // window (the one a screensaver host hands its display mode) as one of ours, through the same
-// path: it gets a procedure and a backing store of its size at its place on the screen, and is
+// path: it gets a procedure and a surface of its size at its place on the screen, and is
 // painted and presented like our own. It stays its owner's: we never show, hide, move, resize,
 // restack, rename or destroy it on the system, never change its cursor and take none of its
 // input (it is disabled for good). Its owner's changes reach us: a new size as WM_SIZE with the
@@ -107,7 +112,7 @@ public:
     // Marks `rect` (nullopt: the whole client area) as needing paint.
     virtual void InvalidateRect(HWND window, std::optional<TRect> rect, bool erase) = 0;
     // Starts painting: validates the invalid area, sends WM_ERASEBKGND first when it is to
-    // be erased, and hands out the backing store with the area to paint.
+    // be erased, and hands out the surface with the area to paint.
     virtual PaintInfo BeginPaint(HWND window) = 0;
     // Shows what was painted.
     virtual void EndPaint(HWND window, const PaintInfo& paint) = 0;
@@ -117,13 +122,9 @@ public:
     // WM_CLOSE, WM_SYSKEYDOWN for F4 with Alt held posts WM_SYSCOMMAND with SC_CLOSE to the
     // top-level window; everything else answers 0.
     virtual LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    // The window's backing store, its rows Stride pixels apart: DrawingStride(Width) (RowStride.h)
-    // on every backend, so that a form draws sprites on it as on a bitmap of its own. Valid
-    // until the window is resized or destroyed. A store made anew keeps the top-left pixels of
-    // the old one.
+    // The window's surface (see Windows above); valid until the window is resized or destroyed.
     virtual PixelView BackingStore(HWND window) = 0;
-    // Shows `rects` of the backing store (client coordinates) on the screen in one update, with
-    // one round trip to the window system at most.
+    // Shows `rects` of the surface (client coordinates) on the screen as one update.
     virtual void Present(HWND window, std::span<const TRect> rects) = 0;
     // The same for one rectangle.
     void Present(HWND window, const TRect& rect) { Present(window, std::span(&rect, 1)); }
@@ -182,7 +183,7 @@ public:
     // 96 pixels per inch.
     virtual std::vector<Monitor> Monitors();
     // Copies pixels straight onto the screen with their top-left at (x, y), past every
-    // backing store: a later paint shows the stores again. Where the system lets a program
+    // surface: a later paint shows the surfaces again. Where the system lets a program
     // draw on the desktop window's device context (Windows), the pixels go over every window,
     // clipped to the screen. Where it does not, they go only into those of our shown windows
     // that lie under them, each clipped to what shows of it, so that another program's window
@@ -254,7 +255,7 @@ public:
     // file. Empty: none.
     virtual IconImage ProgramIcon() { return {}; }
     // Draws the program's icon stretched over `where` (client coordinates) of one of our
-    // windows' backing store, as the system draws icons (IconDrawing.h); false when the system
+    // windows' surface, as the system draws icons (IconDrawing.h); false when the system
     // has no icon for the program. By default ProgramIcon drawn with DrawIconImage.
     virtual bool DrawProgramIcon(HWND window, const TRect& where);
     // The command line that the program was started with.

@@ -95,8 +95,8 @@ struct PixelMemory {
 };
 using PixelAllocator = std::function<PixelMemory(std::int32_t stride, std::int32_t height)>;
 
-// Pixels of one size; what a backing store or a virtual screen is made of. Its rows lie
-// DrawingStride(width) pixels apart (RowStride.h), since forms draw sprites straight onto it.
+// Pixels of one size; what a window's surface or a virtual screen is made of, its rows laid out
+// as a surface's are (Backend.h).
 // The memory is the buffer's own, or comes from an allocator, which a resize asks again. A
 // copy always has memory of its own.
 class PixelBuffer {
@@ -162,7 +162,7 @@ struct WindowParams {
 
 // What BeginPaint hands to a WM_PAINT handler.
 struct PaintInfo {
-    PixelView Store;  // the window's backing store
+    PixelView Store;  // the window's surface
     TRect Dirty;      // the part that needs painting, in client coordinates
     bool EraseNeeded; // the background was not erased by WM_ERASEBKGND
 };
