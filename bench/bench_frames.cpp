@@ -1,8 +1,8 @@
 // Frame speed, each beside SDL2 doing the same job in the same run: drawing a banner frame
-// transparent and unscaled onto a 1024 x 768 screen (SDL: a colour-keyed blit, RLE-accelerated
-// for the banner frames, plain for a noise-like frame), reading the stored frame list with
-// its masks (SDL: decoding the strip BMP and converting it to 32 bits), reading a list of a
-// thousand frames over one strip, and of the most a list holds (beside one frame over it:
+// and a sprite's 32 x 32 disc transparent and unscaled onto a 1024 x 768 screen (SDL: a
+// colour-keyed blit, RLE-accelerated for those, plain for a noise-like frame), reading the stored
+// frame list with its masks (SDL: decoding the strip BMP and converting it to 32 bits), reading a
+// list of a thousand frames over one strip, and of the most a list holds (beside one frame over it:
 // records cost, overlap does not), and changing the
 // transparent colour of the stored list. After the run a table gives every ratio with its
 // target, from CPU times. Each runs at every raster level this processor has, or at the one
@@ -149,6 +149,23 @@ TFrameList& Noise() {
     return *list;
 }
 
+// A sprite's frame: a red disc of 32 x 32 over black, the transparent colour.
+TFrameList& Disc() {
+    static std::unique_ptr<TFrameList> list = [] {
+        auto discs = std::make_unique<TFrameList>(clBlack);
+        TBitmap picture;
+        picture.SetSize(32, 32);
+        TBitmapImage& image = picture.MutableImage();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                image.Pixels[image.Offset(x, y)] =
+                    (x - 16) * (x - 16) + (y - 16) * (y - 16) < 256 ? 0xE03020u : 0u;
+        discs->AddPicture("disc", picture);
+        return discs;
+    }();
+    return *list;
+}
+
 // --- drawing: State.range(0) is the frame index of the stored list ---
 
 void BM_PlotBanner(benchmark::State& State) {
@@ -157,6 +174,14 @@ void BM_PlotBanner(benchmark::State& State) {
 
 void BM_SdlRleBlitBanner(benchmark::State& State) {
     SdlBlitFrame(State, *Stored().Frames(static_cast<int>(State.range(0))), true);
+}
+
+void BM_PlotDisc(benchmark::State& State) {
+    PlotFrame(State, *Disc().Frames(0));
+}
+
+void BM_SdlRleBlitDisc(benchmark::State& State) {
+    SdlBlitFrame(State, *Disc().Frames(0), true);
 }
 
 void BM_PlotNoise(benchmark::State& State) {
@@ -259,6 +284,8 @@ void BannerArgs(benchmark::internal::Benchmark* Benchmark) {
 
 BENCHMARK(BM_PlotBanner)->Apply(BannerArgs);
 BENCHMARK(BM_SdlRleBlitBanner)->Apply(BannerArgs);
+BENCHMARK(BM_PlotDisc);
+BENCHMARK(BM_SdlRleBlitDisc);
 BENCHMARK(BM_PlotNoise);
 BENCHMARK(BM_SdlColorKeyBlitNoise);
 BENCHMARK(BM_SdlRleBlitNoise);
@@ -275,6 +302,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < tav::kBannerFrames; ++i)
         targets.push_back({"BM_PlotBanner/" + std::to_string(i),
                            "BM_SdlRleBlitBanner/" + std::to_string(i), 1.0});
+    targets.push_back({"BM_PlotDisc", "BM_SdlRleBlitDisc", 1.0});
     targets.push_back({"BM_PlotNoise", "BM_SdlColorKeyBlitNoise", 1.0});
     targets.push_back({"BM_ReadStoredList", "BM_SdlDecodeStrip", 1.0});
     targets.push_back({"BM_ReadOverlappingList/1000", "BM_ReadOverlappingList/1", 0.5});

@@ -1,9 +1,11 @@
 // Raster speed in pixels per second, each beside its baseline measured in the same run: a
 // memcpy of the same rows, and SDL2 doing the same job (opaque blit, colour-keyed blit,
-// colour-keyed scaled blit, mirrored copy through its software renderer). After the run a
-// table gives every ratio with its target, from CPU times.
+// colour-keyed scaled blit, mirrored copy through its software renderer), and a sprite's frame
+// drawn from its opaque runs beside the same through its mask bits. After the run a table
+// gives every ratio with its target, from CPU times.
 #include "bench/RatioReporter.h"
 #include "tavistel/platform/graphics/Canvas.h"
+#include "tavistel/platform/graphics/RasterMask.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -189,6 +191,51 @@ void BM_TransparentMirrored(benchmark::State& State) {
     Measure(State, kWidth * kHeight, [&] { s.DrawTransparent(Rect(kWidth, 0, 0, kHeight)); });
 }
 
+// A 32 x 32 sprite's frame whose rows are opaque runs of State.range(0) pixels with gaps as
+// long between them, drawn through its mask in one raster operation: from the runs that a
+// frame keeps (Runs), or from the mask bits (Bits). Where the second is faster, a frame keeps
+// no runs (OpaqueRunsWorthCopying).
+struct TRunsFrame {
+    TBitmapImage Picture{32, 32, false}, Mask{32, 32, true};
+    TOpaqueRuns Runs;
+
+    explicit TRunsFrame(int Run) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool transparent = ((x + y) / Run) % 2 == 1;
+                Mask.SetBit(x, y, transparent);
+                Picture.Pixels[Picture.Offset(x, y)] = transparent ? 0 : 0xC0392B;
+            }
+        Runs = OpaqueRunsOf(Mask, Rect(0, 0, 32, 32));
+    }
+};
+
+void MaskedCopy(benchmark::State& State, bool FromRuns) {
+    TScene& s = Scene();
+    const TRunsFrame frame(static_cast<int>(State.range(0)));
+    TMaskedCopyJob job;
+    job.Dest = &s.Screen.MutableImage();
+    job.Clip = Rect(0, 0, job.Dest->Width, job.Dest->Height);
+    job.Source = &frame.Picture;
+    job.Mask = &frame.Mask;
+    job.Area = Rect(0, 0, 32, 32);
+    job.X = job.Y = 40;
+    job.SourceBlackUnderMask = true;
+    job.Runs = FromRuns ? &frame.Runs : nullptr;
+    Measure(State, 32 * 32, [&] {
+        RunRaster(job);
+        benchmark::ClobberMemory();
+    });
+}
+
+void BM_MaskedCopyRuns(benchmark::State& State) {
+    MaskedCopy(State, true);
+}
+
+void BM_MaskedCopyBits(benchmark::State& State) {
+    MaskedCopy(State, false);
+}
+
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_SdlBlit);
 BENCHMARK(BM_SdlColorKeyBlit);
@@ -198,6 +245,8 @@ BENCHMARK(BM_SrcCopy);
 BENCHMARK(BM_TransparentPair);
 BENCHMARK(BM_TransparentStretch)->Arg(50)->Arg(70)->Arg(200);
 BENCHMARK(BM_TransparentMirrored);
+BENCHMARK(BM_MaskedCopyRuns)->DenseRange(1, 8)->Arg(16);
+BENCHMARK(BM_MaskedCopyBits)->DenseRange(1, 8)->Arg(16);
 
 } // namespace
 } // namespace tav
@@ -212,5 +261,7 @@ int main(int argc, char** argv) {
             {"BM_TransparentStretch/70", "BM_SdlColorKeyScaled/70", 5.0}, // no whole factor
             {"BM_TransparentStretch/200", "BM_SdlColorKeyScaled/200", 5.0},
             {"BM_TransparentMirrored", "BM_SdlRenderCopyExMirrored", 1.0},
+            // From a mean run of 6 pixels on, every level copies a frame's runs (RunsPay).
+            {"BM_MaskedCopyRuns/6", "BM_MaskedCopyBits/6", 1.0},
         });
 }

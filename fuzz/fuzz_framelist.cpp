@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to a frame list's "Data" reader. A list that reads must write bytes
 // that read back to the same frames and strip, and every frame must draw exactly as the two
-// raster copies of the plain recipe, also after a colour change and a removed frame. Bytes
-// that the tools take for a frame list by their shape must read to their last byte.
+// raster copies of the plain recipe at every drawing level, also after a colour change and a
+// removed frame. Bytes that the tools take for a frame list by their shape must read to their
+// last byte.
 #include "tavistel/platform/classes/Exceptions.h"
 #include "tavistel/platform/graphics/Canvas.h"
+#include "tavistel/platform/graphics/RasterLevel.h"
 #include "tavistel/toolkit/Sprframe.h"
 #include "tools/spritepack/DataShape.h"
 
@@ -18,7 +20,7 @@ void Require(bool Condition) {
     if (!Condition) std::abort();
 }
 
-void CheckDrawing(TFrameList& List, bool MirrorX, bool MirrorY) {
+void CheckDrawingAtLevel(TFrameList& List, bool MirrorX, bool MirrorY) {
     for (int i = 0; i < List.Count(); ++i) {
         TFrame& frame = *List.Frames(i);
         TBitmap fast, plain;
@@ -36,6 +38,18 @@ void CheckDrawing(TFrameList& List, bool MirrorX, bool MirrorY) {
         plain.Canvas().CopyRect(dest, frame.StripCanvas(), frame.StripRect());
         Require(fast.Image().Pixels == plain.Image().Pixels);
     }
+}
+
+// At every drawing level, the reference included: each keeps its own ways (runs, mask words).
+void CheckDrawing(TFrameList& List, bool MirrorX, bool MirrorY) {
+    const TRasterLevel previous = DrawingRasterLevel();
+    SetDrawingRasterLevel(TRasterLevel::Reference);
+    CheckDrawingAtLevel(List, MirrorX, MirrorY);
+    for (TRasterLevel level : SupportedRasterLevels()) {
+        SetDrawingRasterLevel(level);
+        CheckDrawingAtLevel(List, MirrorX, MirrorY);
+    }
+    SetDrawingRasterLevel(previous);
 }
 
 bool Disjoint(const TFrameList& List) {

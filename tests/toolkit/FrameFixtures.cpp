@@ -2,6 +2,7 @@
 
 #include "tavistel/toolkit/Real6.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -81,6 +82,23 @@ std::unique_ptr<TBitmap> RandomPicture(std::mt19937& Random, int Width, int Heig
     for (int y = 0; y < Height; ++y) {
         std::uint32_t* row = picture->MutablePixelRow(y);
         for (int x = 0; x < Width; ++x) row[x] = ColorToPixel(Colors[pick(Random)]);
+    }
+    picture->Changed();
+    return picture;
+}
+
+std::unique_ptr<TBitmap> RunsPicture(std::mt19937& Random, int Width, int Height,
+                                     const std::vector<TColor>& Colors, int MaxRun) {
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetSize(Width, Height);
+    std::uniform_int_distribution<std::size_t> pick(0, Colors.size() - 1);
+    std::uniform_int_distribution<int> length(1, MaxRun);
+    for (int y = 0; y < Height; ++y) {
+        std::uint32_t* row = picture->MutablePixelRow(y);
+        for (int x = 0; x < Width;) {
+            const std::uint32_t pixel = ColorToPixel(Colors[pick(Random)]);
+            for (int end = std::min(Width, x + length(Random)); x < end; ++x) row[x] = pixel;
+        }
     }
     picture->Changed();
     return picture;

@@ -41,6 +41,10 @@ Bytes WriteFrameList(TFrameList& List);
 // A colour bitmap of Width x Height whose pixels come from Colors at random.
 std::unique_ptr<TBitmap> RandomPicture(std::mt19937& Random, int Width, int Height,
                                        const std::vector<TColor>& Colors);
+// A colour bitmap whose rows are runs of 1 to MaxRun pixels, each of a colour from Colors at
+// random: the long opaque runs of a sprite's figure, where Colors holds the transparent one.
+std::unique_ptr<TBitmap> RunsPicture(std::mt19937& Random, int Width, int Height,
+                                     const std::vector<TColor>& Colors, int MaxRun = 24);
 // A colour bitmap filled with one colour.
 std::unique_ptr<TBitmap> FilledBitmap(int Width, int Height, TColor Color);
 

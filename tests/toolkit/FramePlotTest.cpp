@@ -1,3 +1,4 @@
+#include "tavistel/platform/graphics/RasterMask.h"
 #include "tavistel/toolkit/Sprframe.h"
 #include "tests/toolkit/FrameFixtures.h"
 
@@ -142,37 +143,102 @@ TEST(FramePlot, EqualsTheRecipeOnRandomFrames) {
     }
 }
 
+// Drawing at Level while it lives (ignored in a reference build, which draws at the reference).
+class TDrawingLevel {
+public:
+    explicit TDrawingLevel(TRasterLevel Level) : previous_(DrawingRasterLevel()) {
+        SetDrawingRasterLevel(Level);
+    }
+    ~TDrawingLevel() { SetDrawingRasterLevel(previous_); }
+    TDrawingLevel(const TDrawingLevel&) = delete;
+    TDrawingLevel& operator=(const TDrawingLevel&) = delete;
+
+private:
+    TRasterLevel previous_;
+};
+
+std::vector<TRasterLevel> EveryDrawingLevel() {
+    std::vector<TRasterLevel> levels{TRasterLevel::Reference};
+    for (TRasterLevel level : SupportedRasterLevels()) levels.push_back(level);
+    return levels;
+}
+
+// Whether drawing Frame may copy the opaque runs that its caches keep.
+bool KeepsRuns(const TFrame& Frame) {
+    return OpaqueRunsWorthCopying(Frame.MaskBitmap().Image(), Frame.StripRect()).has_value();
+}
+
+// Frames of long opaque runs, as sprites' figures are: drawn from their runs, at every level,
+// clipped by the canvas's edges and clip region, mirrored, in other colours.
+TEST(FramePlot, FramesOfLongRunsDrawAsTheRecipeAtEveryLevel) {
+    std::mt19937 random(31);
+    std::uniform_int_distribution<int> size(16, 100);
+    std::uniform_int_distribution<int> place(-60, 90);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (TColor transparent : {clBlack, clRed}) {
+        auto list = std::make_unique<TFrameList>(transparent);
+        for (int i = 0; i < 4; ++i)
+            list->AddPicture("F", *RunsPicture(random, size(random), size(random) / 3 + 1,
+                                               {transparent, clBlack, clBlue, clWhite}));
+        for (int i = 0; i < list->Count(); ++i) ASSERT_TRUE(KeepsRuns(*list->Frames(i))) << i;
+        for (TRasterLevel level : EveryDrawingLevel()) {
+            TDrawingLevel drawing(level);
+            for (int draw = 0; draw < 40; ++draw) {
+                TFrame& frame = *list->Frames(draw % list->Count());
+                const int x = place(random), y = place(random);
+                const bool mirrorX = draw % 3 == 2 && coin(random), mirrorY = coin(random);
+                auto fast = RandomPicture(random, 120, 70, {clGray, clYellow, clNavy});
+                auto plain = CopyOf(*fast);
+                for (TBitmap* canvas : {fast.get(), plain.get()}) {
+                    if (draw % 4 == 1) canvas->Canvas().SelectClipRect(Rect(10, 5, 70, 40));
+                    if (draw % 9 == 4) canvas->Canvas().SetTextColor(clMaroon);
+                }
+                frame.PlotEx(fast->Canvas(), x, y, mirrorX, mirrorY, true, 1.0L);
+                PlotByRecipe(plain->Canvas(), frame, x, y, mirrorX, mirrorY, true, 1.0L);
+                ASSERT_TRUE(SamePixels(*fast, *plain))
+                    << RasterLevelName(level) << " draw " << draw << " at " << x << "," << y
+                    << " mirror " << mirrorX << mirrorY;
+            }
+        }
+    }
+}
+
 TEST(FramePlot, ChangesMadeToTheStripsFromOutsideAreDrawn) {
+    // Short runs, drawn through the mask bits, and long ones, drawn from the kept runs.
     std::mt19937 random(9);
-    auto list = std::make_unique<TFrameList>(clBlack);
-    list->AddPicture("F", *RandomPicture(random, 30, 10, {clBlack, clRed}));
-    TFrame& frame = *list->Frames(0);
-    auto check = [&] {
-        auto fast = FilledBitmap(40, 20, clGray);
-        auto plain = FilledBitmap(40, 20, clGray);
-        frame.PlotEx(fast->Canvas(), 2, 3, false, false, true, 1.0L);
-        PlotByRecipe(plain->Canvas(), frame, 2, 3, false, false, true, 1.0L);
-        return SamePixels(*fast, *plain);
-    };
-    ASSERT_TRUE(check());
-    list->Mask().Canvas().SetPixel(4, 4, clBlack);
-    list->Mask().Canvas().SetPixel(5, 4, clWhite);
-    EXPECT_TRUE(check());
-    list->StripCanvas().SetPixel(6, 4, clLime);
-    EXPECT_TRUE(check());
-    list->Strip().Canvas().Brush.Color = clBlue;
-    list->Strip().Canvas().FillRect(Rect(0, 0, 30, 10));
-    EXPECT_TRUE(check());
-    // A rebuild brings the learned runs back in line.
-    list->SetTransparentColor(clBlue);
-    EXPECT_TRUE(check());
-    // Strips of either kind, as stored data can give them: a monochrome strip keeps bits, not
-    // colour pixels, and a colour mask keeps no bits.
-    list->Strip().SetMonochrome(true);
-    EXPECT_TRUE(check());
-    list->Strip().SetMonochrome(false);
-    list->Mask().SetMonochrome(false);
-    EXPECT_TRUE(check());
+    for (bool longRuns : {false, true}) {
+        auto list = std::make_unique<TFrameList>(clBlack);
+        list->AddPicture("F", longRuns ? *RunsPicture(random, 30, 10, {clBlack, clRed})
+                                       : *RandomPicture(random, 30, 10, {clBlack, clRed}));
+        TFrame& frame = *list->Frames(0);
+        ASSERT_EQ(KeepsRuns(frame), longRuns);
+        auto check = [&] {
+            auto fast = FilledBitmap(40, 20, clGray);
+            auto plain = FilledBitmap(40, 20, clGray);
+            frame.PlotEx(fast->Canvas(), 2, 3, false, false, true, 1.0L);
+            PlotByRecipe(plain->Canvas(), frame, 2, 3, false, false, true, 1.0L);
+            return SamePixels(*fast, *plain);
+        };
+        ASSERT_TRUE(check());
+        list->Mask().Canvas().SetPixel(4, 4, clBlack);
+        list->Mask().Canvas().SetPixel(5, 4, clWhite);
+        EXPECT_TRUE(check());
+        list->StripCanvas().SetPixel(6, 4, clLime);
+        EXPECT_TRUE(check());
+        list->Strip().Canvas().Brush.Color = clBlue;
+        list->Strip().Canvas().FillRect(Rect(0, 0, 30, 10));
+        EXPECT_TRUE(check());
+        // A rebuild brings the learned runs back in line.
+        list->SetTransparentColor(clBlue);
+        EXPECT_TRUE(check());
+        // Strips of either kind, as stored data can give them: a monochrome strip keeps bits, not
+        // colour pixels, and a colour mask keeps no bits.
+        list->Strip().SetMonochrome(true);
+        EXPECT_TRUE(check());
+        list->Strip().SetMonochrome(false);
+        list->Mask().SetMonochrome(false);
+        EXPECT_TRUE(check());
+    }
 }
 
 // Nothing opaque: the usual colours leave every pixel, other colours still reach the canvas.
@@ -193,24 +259,28 @@ TEST(FramePlot, AFrameWithoutOpaquePixelsDrawsAsTheRecipe) {
 }
 
 TEST(FramePlot, OverlappingFramesDrawAsTheRecipe) {
-    // Building B after A changes A's pixels and mask bits where they overlap.
+    // Building B after A changes A's pixels and mask bits where they overlap, in strips of
+    // short runs and of long ones.
     std::mt19937 random(17);
-    auto strip = RandomPicture(random, 30, 6, {clRed, clBlue, clBlack});
-    for (TColor colour : {clRed, clBlack}) {
-        auto list = ReadFrameList(
-            FrameListData({{"A", 0, 0, 20, 6}, {"B", 10, 0, 20, 5}, {"C", 0, 1, 30, 4}},
-                          strip.get()),
-            colour);
-        for (int round = 0; round < 2; ++round) {
-            for (int i = 0; i < list->Count(); ++i) {
-                auto fast = FilledBitmap(40, 10, clGray);
-                auto plain = FilledBitmap(40, 10, clGray);
-                list->Frames(i)->Plot(fast->Canvas(), 1, 1, true);
-                PlotByRecipe(plain->Canvas(), *list->Frames(i), 1, 1, false, false, true, 1.0L);
-                EXPECT_TRUE(SamePixels(*fast, *plain)) << i;
+    for (bool longRuns : {false, true}) {
+        auto strip = longRuns ? RunsPicture(random, 30, 6, {clRed, clBlue, clBlack}, 12)
+                              : RandomPicture(random, 30, 6, {clRed, clBlue, clBlack});
+        for (TColor colour : {clRed, clBlack}) {
+            auto list = ReadFrameList(
+                FrameListData({{"A", 0, 0, 20, 6}, {"B", 10, 0, 20, 5}, {"C", 0, 1, 30, 4}},
+                              strip.get()),
+                colour);
+            for (int round = 0; round < 2; ++round) {
+                for (int i = 0; i < list->Count(); ++i) {
+                    auto fast = FilledBitmap(40, 10, clGray);
+                    auto plain = FilledBitmap(40, 10, clGray);
+                    list->Frames(i)->Plot(fast->Canvas(), 1, 1, true);
+                    PlotByRecipe(plain->Canvas(), *list->Frames(i), 1, 1, false, false, true, 1.0L);
+                    EXPECT_TRUE(SamePixels(*fast, *plain)) << i;
+                }
+                list->Frames(1)->BuildMask(clBlue, false);
+                if (round == 0) list->Delete(2);
             }
-            list->Frames(1)->BuildMask(clBlue, false);
-            if (round == 0) list->Delete(2);
         }
     }
 }

@@ -144,18 +144,6 @@ void TFrame::SetName(std::string_view Value) {
     name_ = CutName(Value);
 }
 
-TIOBitmap& TFrame::StripBitmap() const {
-    return frameList_->Strip();
-}
-
-TIOBitmap& TFrame::MaskBitmap() const {
-    return frameList_->Mask();
-}
-
-TCanvas& TFrame::StripCanvas() const {
-    return frameList_->StripCanvas();
-}
-
 void TFrame::ResizeTempBitmap() {
     tempWidthWanted = std::max(tempWidthWanted, 2 * FrameWidth() - 1);
     tempHeightWanted = std::max(tempHeightWanted, 2 * FrameHeight() - 1);

@@ -7,6 +7,7 @@
 #include "tavistel/platform/classes/Exceptions.h"
 #include "tavistel/platform/graphics/Bitmap.h"
 #include "tavistel/platform/graphics/Canvas.h"
+#include "tavistel/platform/graphics/RasterMask.h"
 #include "tavistel/platform/graphics/Rect.h"
 #include "tavistel/toolkit/PersistentList.h"
 
@@ -127,9 +128,11 @@ private:
     // Whether the raster operations can work on the frame directly: it lies inside its strips,
     // the strip holds colour pixels and the mask bits.
     bool RasterReady() const;
-    // What drawing knows of the frame's rectangle of the strips, derived from them on the
-    // first draw after a change (TFrameList::MaskChanged). Only for a RasterReady frame.
+    // What drawing knows of the frame and its rectangle of the strips, derived from them on
+    // the first draw after a change (TFrameList::MaskChanged).
     struct TDrawingCaches {
+        // The frame is RasterReady and at least 1 x 1; nothing below is known otherwise.
+        bool Ready = false;
         // Every white mask bit lies over a black strip pixel, as a mask build with a colour
         // other than black leaves them: drawing may then leave the transparent pixels alone
         // without reading them.
@@ -137,15 +140,20 @@ private:
         // Some mask bit is black: with the usual colours, a clean frame without one changes
         // nothing where it is drawn.
         bool AnyOpaque = true;
+        // A clean frame's opaque runs, where copying them beats copying through the mask.
+        std::optional<TOpaqueRuns> Runs;
     };
+    // The caches as of the list's mask stamp: a compare on every draw, derived afresh after a
+    // change.
     const TDrawingCaches& DrawingCaches();
+    const TDrawingCaches& DeriveDrawingCaches();
     void BuildMaskDirect(TColor Color, bool Fresh);
     void BuildMaskByRecipe(TColor Color, bool Fresh);
     void PlotExByRecipe(TCanvas& Canvas, const TRect& Dest, bool Transparent);
     // An unscaled transparent draw onto Dest in one raster operation, when the frame lies
     // inside its strips and the canvas is another colour picture; false when the recipe has
     // to do it.
-    bool PlotThroughMask(TCanvas& Canvas, const TRect& Dest, bool MirrorX, bool MirrorY);
+    bool PlotThroughMask(TCanvas& Canvas, int X, int Y, bool MirrorX, bool MirrorY);
 
     TLifeCount lifeCount_;
     std::string name_;
@@ -155,8 +163,8 @@ private:
     std::int16_t frameWidth_ = 0;
     std::int16_t frameHeight_ = 0;
     TDrawingCaches caches_;
-    // The list's mask stamp when caches_ were derived; none before the first draw.
-    std::optional<std::uint64_t> cachesAt_;
+    // The list's mask stamp when caches_ were derived; 0 (no stamp) before the first draw.
+    std::uint64_t cachesAt_ = 0;
 };
 
 // A sprite's frames: their pictures side by side in one colour strip, their masks in one monochrome
@@ -240,7 +248,8 @@ private:
     // The one place where whatever frames cache for drawing (TFrame::TDrawingCaches, and any
     // cache added beside it) goes stale. Every change of the mask or the strip comes here: the
     // bitmaps' change notices (any writer, the list's own builds and moves included), a new
-    // mask object, and a frame that takes a new rectangle. It moves the mask stamp on; each
+    // mask object, and a frame that takes a new rectangle. It moves the mask stamp on (from 1;
+    // 0 is no stamp); each
     // frame derives its caches again from the strips on its next draw, so that a change made
     // through one frame (a mask build over a rectangle that others share) reaches all.
     void MaskChanged() { ++maskStamp_; }
@@ -265,12 +274,24 @@ private:
     std::unique_ptr<TIOBitmap> mask_;
     bool clearing_ = false;
     bool hasFrames_ = false;
-    std::uint64_t maskStamp_ = 0;
+    std::uint64_t maskStamp_ = 1;
 };
 
 // Inline: every draw asks these.
 inline TRect TFrame::StripRect() const {
     return Rect(stripLeft_, stripTop_, stripLeft_ + frameWidth_, stripTop_ + frameHeight_);
+}
+
+inline TIOBitmap& TFrame::StripBitmap() const {
+    return frameList_->Strip();
+}
+
+inline TIOBitmap& TFrame::MaskBitmap() const {
+    return frameList_->Mask();
+}
+
+inline TCanvas& TFrame::StripCanvas() const {
+    return frameList_->StripCanvas();
 }
 
 inline bool TFrame::InsideStrips() const {
@@ -280,6 +301,10 @@ inline bool TFrame::InsideStrips() const {
     const TBitmapImage& mask = frameList_->Mask().Image();
     return r.Right <= std::min(strip.Width, mask.Width) &&
            r.Bottom <= std::min(strip.Height, mask.Height);
+}
+
+inline const TFrame::TDrawingCaches& TFrame::DrawingCaches() {
+    return cachesAt_ == frameList_->MaskStamp() ? caches_ : DeriveDrawingCaches();
 }
 
 inline bool TFrame::RasterReady() const {

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace tav {
@@ -162,6 +163,12 @@ TEST(RasterMask, EveryLevelDrawsThroughTheMaskAsTheReference) {
         job.Clip = RandomArea(destWidth, destHeight, random);
         job.X = random.Between(-job.Area.Width(), destWidth);
         job.Y = random.Between(-job.Area.Height(), destHeight);
+        if (random.Chance(30)) {
+            // The whole frame inside the clip, as most sprites stand.
+            job.Clip = Rect(0, 0, destWidth, destHeight);
+            job.X = random.Between(0, std::max(0, destWidth - job.Area.Width()));
+            job.Y = random.Between(0, std::max(0, destHeight - job.Area.Height()));
+        }
         job.MirrorX = random.Chance(30);
         job.MirrorY = random.Chance(30);
         if (random.Chance(30)) {
@@ -174,14 +181,76 @@ TEST(RasterMask, EveryLevelDrawsThroughTheMaskAsTheReference) {
         TBitmapImage reference = dest;
         job.Dest = &reference;
         ReferenceRaster(job);
-        for (TRasterLevel level : SupportedRasterLevels()) {
-            TBitmapImage fast = dest;
-            job.Dest = &fast;
-            FastRaster(job, level);
-            ExpectSame(reference, fast,
-                       std::string(RasterLevelName(level)) + ", round " + std::to_string(round));
-        }
+        // A clean source's runs, kept as a frame keeps them: the fast routines may copy those.
+        const TOpaqueRuns runs = OpaqueRunsOf(mask, job.Area);
+        for (TRasterLevel level : SupportedRasterLevels())
+            for (bool withRuns : {false, job.SourceBlackUnderMask}) {
+                TBitmapImage fast = dest;
+                job.Dest = &fast;
+                job.Runs = withRuns ? &runs : nullptr;
+                FastRaster(job, level);
+                ExpectSame(reference, fast,
+                           std::string(RasterLevelName(level)) + (withRuns ? " with runs" : "") +
+                               ", round " + std::to_string(round));
+            }
     }
+}
+
+// Each run found is a maximal run of 0 bits, row by row and left to right, across the words
+// of mask bits and at every offset of the area: painting the runs gives back the mask.
+TEST(RasterMask, OpaqueRunsAreTheMasksRunsOfZeroBits) {
+    TRandom random(11);
+    for (int round = 0; round < 800; ++round) {
+        const int width = random.Between(1, 300);
+        const int height = random.Between(1, 4);
+        const TBitmapImage mask = MaskPicture(width, height, random);
+        const TRect area = RandomArea(width, height, random);
+        const TOpaqueRuns runs = OpaqueRunsOf(mask, area);
+        const std::string where = "round " + std::to_string(round);
+        ASSERT_EQ(runs.Width, area.Width()) << where;
+        ASSERT_EQ(runs.Height, area.Height()) << where;
+        ASSERT_EQ(runs.RowStart.size(), static_cast<std::size_t>(area.Height()) + 1) << where;
+        ASSERT_EQ(runs.RowStart.back(), runs.Runs.size()) << where;
+        TBitmapImage painted(width, height, true);
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x) painted.SetBit(x, y, true);
+        for (int row = 0; row < area.Height(); ++row)
+            for (std::uint32_t k = runs.RowStart[row]; k < runs.RowStart[row + 1]; ++k) {
+                const TOpaqueRuns::TRun& run = runs.Runs[k];
+                ASSERT_EQ(run.Row, row) << where;
+                ASSERT_GT(run.Length, 0) << where;
+                ASSERT_LE(run.First + run.Length, area.Width()) << where;
+                // Maximal: a transparent pixel or the area's edge on either side.
+                const int before = area.Left + run.First - 1;
+                const int after = area.Left + run.First + run.Length;
+                ASSERT_TRUE(before < area.Left || mask.Bit(before, area.Top + row)) << where;
+                ASSERT_TRUE(after >= area.Right || mask.Bit(after, area.Top + row)) << where;
+                ASSERT_TRUE(k == runs.RowStart[row] || run.First > runs.Runs[k - 1].First) << where;
+                for (int x = 0; x < run.Length; ++x)
+                    painted.SetBit(area.Left + run.First + x, area.Top + row, false);
+            }
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x)
+                ASSERT_EQ(painted.Bit(x, y), mask.Bit(x, y)) << where << " at " << x << "," << y;
+    }
+}
+
+// Runs are kept where they are long on average, and not for noise, whose table would cost
+// more to walk than the mask bits.
+TEST(RasterMask, OpaqueRunsAreKeptWhereTheyAreLong) {
+    TBitmapImage disc(32, 32, true), noise(32, 32, true);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            disc.SetBit(x, y, (x - 16) * (x - 16) + (y - 16) * (y - 16) >= 256);
+            noise.SetBit(x, y, (x + y) % 2 == 0);
+        }
+    const std::optional<TOpaqueRuns> discRuns = OpaqueRunsWorthCopying(disc, Rect(0, 0, 32, 32));
+    ASSERT_TRUE(discRuns.has_value());
+    EXPECT_EQ(discRuns->Runs.size(), 31u); // the top row is all transparent
+    for (TRasterLevel level : SupportedRasterLevels())
+        EXPECT_TRUE(RunsPay(*discRuns, level)) << RasterLevelName(level);
+    EXPECT_FALSE(RunsPay(*discRuns, TRasterLevel::Reference));
+    EXPECT_FALSE(OpaqueRunsWorthCopying(noise, Rect(0, 0, 32, 32)).has_value());
 }
 
 // The formula itself, on one row whose mask word holds every kind of pixel: transparent

@@ -11,6 +11,7 @@
 #include "tavistel/platform/graphics/Rect.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tav {
@@ -40,6 +41,36 @@ struct TKeyMaskJob {
     const std::vector<std::uint32_t>* Palette = nullptr;
 };
 
+// The opaque pixels (0 bits) of a mask's Area, row by row, as runs: what drawing a clean
+// picture through that mask has to copy, found once so that each draw reads neither the mask
+// nor the transparent pixels.
+struct TOpaqueRuns {
+    struct TRun {
+        std::int32_t Row = 0;   // from the Area's top edge
+        std::int32_t First = 0; // columns from the Area's left edge
+        std::int32_t Length = 0;
+    };
+    int Width = 0;
+    int Height = 0;
+    // The opaque pixels, the runs' lengths together.
+    std::int64_t Opaque = 0;
+    // Row after row from the top, left to right.
+    std::vector<TRun> Runs;
+    // Row r's runs are Runs[RowStart[r]] up to Runs[RowStart[r + 1]]; Height + 1 entries.
+    std::vector<std::uint32_t> RowStart;
+};
+
+// The runs of Mask's Area, which lies inside Mask, a monochrome picture; Expected runs are
+// made room for.
+TOpaqueRuns OpaqueRunsOf(const TBitmapImage& Mask, const TRect& Area, std::size_t Expected = 0);
+// The same, or nothing where the opaque pixels are mostly short runs, as in a picture of
+// noise: a level copies runs only where they are long enough on average to beat the mask bits.
+std::optional<TOpaqueRuns> OpaqueRunsWorthCopying(const TBitmapImage& Mask, const TRect& Area);
+
+// Whether drawing at Level copies Runs faster than it copies through the mask bits: where the
+// runs are long enough on average.
+bool RunsPay(const TOpaqueRuns& Runs, TRasterLevel Level);
+
 // Draws Source's Area through Mask's Area (the same rectangle of both) unscaled onto Dest with
 // its top-left corner at (X, Y), mirrored within the same rectangle when asked, changing only
 // the pixels inside Clip (which lies inside Dest). Each destination pixel d under source pixel
@@ -62,6 +93,10 @@ struct TMaskedCopyJob {
     // with the usual colours (white and black) the transparent pixels then stay as they are,
     // and the fast routines skip them without reading either picture.
     bool SourceBlackUnderMask = false;
+    // The opaque runs of Mask's Area, when the caller keeps them and they pay (RunsPay): with
+    // SourceBlackUnderMask and the usual colours, the fast routines then copy the runs and
+    // never read the mask.
+    const TOpaqueRuns* Runs = nullptr;
 };
 
 void ReferenceRaster(const TKeyMaskJob& Job);

@@ -5,6 +5,8 @@
 // - ClassifyIndices: the key bits of 64 palette indices;
 // - CopyOpaque: the source pixels under the opaque bits onto the destination, the others left;
 // - CopySpan: the same for one run of at least 4 opaque pixels;
+// - CopyRun: one run of any length, from a table of runs kept with the mask, the loads of a
+//   short run all issued before its stores, as a library memcpy does;
 // - Combine: (d AND (bit ? Background : Text)) OR s for every pixel.
 // Each level's entry point is compiled for its instruction set and takes the walk and the
 // level's steps in whole (flatten), so that none of them is a call.
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <optional>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -90,6 +93,19 @@ constexpr TSpan OneSpan(std::uint64_t Bits) {
     return {first, std::countr_one(run)};
 }
 
+// One to three pixels: two 8-byte copies that may overlap, or one pixel.
+inline void CopyFewPixels(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+    if (Count == 1) {
+        Dest[0] = Source[0];
+        return;
+    }
+    std::uint64_t head, tail;
+    std::memcpy(&head, Source, sizeof head);
+    std::memcpy(&tail, Source + Count - 2, sizeof tail);
+    std::memcpy(Dest, &head, sizeof head);
+    std::memcpy(Dest + Count - 2, &tail, sizeof tail);
+}
+
 // --- Portable ------------------------------------------------------------------------------
 
 struct TPortable {
@@ -114,6 +130,41 @@ struct TPortable {
 
     static void CopySpan(std::uint32_t* Dest, const std::uint32_t* Source, int First, int Length) {
         std::copy_n(Source + First, Length, Dest + First);
+    }
+
+    // Up to 32 pixels in four or eight copies of four that may overlap (the compiler's own
+    // vector moves), without a branch on the length up to 16 (the runs of a sprite's rows have
+    // every length); longer runs by the library.
+    static void CopyRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        if (Count < 4) {
+            CopyFewPixels(Dest, Source, Count);
+        } else if (Count <= 16) {
+            CopyFour(Dest, Source, 0, std::min(4, Count - 4), std::max(0, Count - 8), Count - 4);
+        } else if (Count <= 32) {
+            CopyFour(Dest, Source, 0, 4, 8, 12);
+            CopyFour(Dest, Source, Count - 16, Count - 12, Count - 8, Count - 4);
+        } else {
+            std::memcpy(Dest, Source, static_cast<std::size_t>(Count) * sizeof *Dest);
+        }
+    }
+
+    // Four pixels at each of the four offsets, all read before any is written.
+    static void CopyFour(std::uint32_t* Dest, const std::uint32_t* Source, int A, int B, int C,
+                         int D) {
+        std::uint32_t a[4], b[4], c[4], d[4];
+        std::memcpy(a, Source + A, sizeof a);
+        std::memcpy(b, Source + B, sizeof b);
+        std::memcpy(c, Source + C, sizeof c);
+        std::memcpy(d, Source + D, sizeof d);
+        std::memcpy(Dest + A, a, sizeof a);
+        std::memcpy(Dest + B, b, sizeof b);
+        std::memcpy(Dest + C, c, sizeof c);
+        std::memcpy(Dest + D, d, sizeof d);
+    }
+
+    // Dest[i] = Source[Count - 1 - i]: a run mirrored.
+    static void CopyRunReversed(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        for (int i = 0; i < Count; ++i) Dest[i] = Source[Count - 1 - i];
     }
 
     // Run by run of opaque bits.
@@ -217,6 +268,67 @@ struct TSse2 {
                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + last),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + last)));
+    }
+
+    TAVISTEL_LEVEL("sse2")
+    static __m128i Load(const std::uint32_t* At) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(At));
+    }
+    TAVISTEL_LEVEL("sse2")
+    static void Store(std::uint32_t* At, __m128i Pixels) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(At), Pixels);
+    }
+
+    // 4 to 16 pixels in four stores that may overlap, without a branch on the length (the
+    // runs of a sprite's rows have every length), up to 32 in eight; longer runs a vector at a
+    // time, the last store overlapping the one before.
+    TAVISTEL_LEVEL("sse2")
+    static void CopyRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        if (Count < 4) {
+            CopyFewPixels(Dest, Source, Count);
+        } else if (Count <= 16) {
+            const int second = std::min(4, Count - 4), third = std::max(0, Count - 8);
+            const __m128i a = Load(Source), b = Load(Source + second);
+            const __m128i c = Load(Source + third), d = Load(Source + Count - 4);
+            Store(Dest, a);
+            Store(Dest + second, b);
+            Store(Dest + third, c);
+            Store(Dest + Count - 4, d);
+        } else if (Count <= 32) {
+            const __m128i a = Load(Source), b = Load(Source + 4);
+            const __m128i c = Load(Source + 8), d = Load(Source + 12);
+            const __m128i e = Load(Source + Count - 16), f = Load(Source + Count - 12);
+            const __m128i g = Load(Source + Count - 8), h = Load(Source + Count - 4);
+            Store(Dest, a);
+            Store(Dest + 4, b);
+            Store(Dest + 8, c);
+            Store(Dest + 12, d);
+            Store(Dest + Count - 16, e);
+            Store(Dest + Count - 12, f);
+            Store(Dest + Count - 8, g);
+            Store(Dest + Count - 4, h);
+        } else {
+            for (int i = 0; i < Count - 4; i += 4) Store(Dest + i, Load(Source + i));
+            Store(Dest + Count - 4, Load(Source + Count - 4));
+        }
+    }
+
+    TAVISTEL_LEVEL("sse2")
+    static __m128i Reversed(__m128i Pixels) {
+        return _mm_shuffle_epi32(Pixels, _MM_SHUFFLE(0, 1, 2, 3));
+    }
+
+    // A vector at a time from the far end of the source, the last store overlapping the one
+    // before.
+    TAVISTEL_LEVEL("sse2")
+    static void CopyRunReversed(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        if (Count < 4) {
+            TPortable::CopyRunReversed(Dest, Source, Count);
+            return;
+        }
+        for (int i = 0; i < Count - 4; i += 4)
+            Store(Dest + i, Reversed(Load(Source + Count - 4 - i)));
+        Store(Dest + Count - 4, Reversed(Load(Source)));
     }
 
     TAVISTEL_LEVEL("sse2")
@@ -324,6 +436,50 @@ struct TAvx2 {
     }
 
     TAVISTEL_LEVEL("avx2")
+    static __m256i Load(const std::uint32_t* At) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(At));
+    }
+    TAVISTEL_LEVEL("avx2")
+    static void Store(std::uint32_t* At, __m256i Pixels) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(At), Pixels);
+    }
+
+    // As SSE2's, eight pixels a vector: 8 to 32 in four stores.
+    TAVISTEL_LEVEL("avx2")
+    static void CopyRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        if (Count < 8) {
+            TSse2::CopyRun(Dest, Source, Count);
+        } else if (Count <= 32) {
+            const int second = std::min(8, Count - 8), third = std::max(0, Count - 16);
+            const __m256i a = Load(Source), b = Load(Source + second);
+            const __m256i c = Load(Source + third), d = Load(Source + Count - 8);
+            Store(Dest, a);
+            Store(Dest + second, b);
+            Store(Dest + third, c);
+            Store(Dest + Count - 8, d);
+        } else {
+            for (int i = 0; i < Count - 8; i += 8) Store(Dest + i, Load(Source + i));
+            Store(Dest + Count - 8, Load(Source + Count - 8));
+        }
+    }
+
+    TAVISTEL_LEVEL("avx2")
+    static __m256i Reversed(__m256i Pixels) {
+        return _mm256_permutevar8x32_epi32(Pixels, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    }
+
+    TAVISTEL_LEVEL("avx2")
+    static void CopyRunReversed(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        if (Count < 8) {
+            TSse2::CopyRunReversed(Dest, Source, Count);
+            return;
+        }
+        for (int i = 0; i < Count - 8; i += 8)
+            Store(Dest + i, Reversed(Load(Source + Count - 8 - i)));
+        Store(Dest + Count - 8, Reversed(Load(Source)));
+    }
+
+    TAVISTEL_LEVEL("avx2")
     static void CopyOpaque(std::uint32_t* Dest, const std::uint32_t* Source, int Count,
                            std::uint64_t Opaque) {
         int i = 0;
@@ -395,6 +551,18 @@ struct TAvx512 {
     TAVISTEL_LEVEL("avx512f,avx512bw")
     static void CopySpan(std::uint32_t* Dest, const std::uint32_t* Source, int First, int Length) {
         CopyOpaque(Dest + First, Source + First, Length, LowBits(Length));
+    }
+
+    // AVX2's: whole stores, which every processor with AVX-512 runs at full speed, where
+    // masked stores are slow on some.
+    TAVISTEL_LEVEL("avx512f,avx512bw")
+    static void CopyRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        TAvx2::CopyRun(Dest, Source, Count);
+    }
+
+    TAVISTEL_LEVEL("avx512f,avx512bw")
+    static void CopyRunReversed(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        TAvx2::CopyRunReversed(Dest, Source, Count);
     }
 
     TAVISTEL_LEVEL("avx512f,avx512bw")
@@ -483,6 +651,48 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
     const bool mirrorX = Job.MirrorX;
     const bool mirrorY = Job.MirrorY;
     const bool skipTransparent = Job.SourceBlackUnderMask && background == kWhite && text == 0;
+    if (skipTransparent && Job.Runs && Job.Runs->Width == width && Job.Runs->Height == height) {
+        // Frame column c lands on column c, or width - 1 - c when mirrored, its run reversed.
+        const auto copy = [&](std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+            if (mirrorX)
+                Level::CopyRunReversed(Dest, Source, Count);
+            else
+                Level::CopyRun(Dest, Source, Count);
+        };
+        const TOpaqueRuns::TRun* const runs = Job.Runs->Runs.data();
+        if (first == 0 && end == width && top == 0 && bottom == height) {
+            // The whole frame, the usual case: one loop over the runs, rows upwards when
+            // mirrored.
+            const std::ptrdiff_t rowStep = mirrorY ? -destStride : destStride;
+            std::uint32_t* const d = destFirst + (destY + (mirrorY ? height - 1 : 0)) * destStride;
+            const std::uint32_t* const s = sourceLeft + areaTop * sourceStride;
+            const std::size_t count = Job.Runs->Runs.size();
+            for (std::size_t k = 0; k < count; ++k) {
+                const TOpaqueRuns::TRun run = runs[k];
+                const int column = mirrorX ? width - run.First - run.Length : run.First;
+                copy(d + run.Row * rowStep + column, s + run.Row * sourceStride + run.First,
+                     run.Length);
+            }
+            return;
+        }
+        // Clipped: the rows inside the clip, each run cut to the columns [first, end).
+        const std::uint32_t* const rowStart = Job.Runs->RowStart.data();
+        for (int row = top; row < bottom; ++row) {
+            const int frameRow = mirrorY ? height - 1 - row : row;
+            std::uint32_t* const d = destFirst + (destY + row) * destStride;
+            const std::uint32_t* const s = sourceLeft + (areaTop + frameRow) * sourceStride;
+            const std::uint32_t last = rowStart[frameRow + 1];
+            for (std::uint32_t k = rowStart[frameRow]; k < last; ++k) {
+                const TOpaqueRuns::TRun run = runs[k];
+                const int left = mirrorX ? width - run.First - run.Length : run.First;
+                const int from = std::max(left, first);
+                const int to = std::min(left + run.Length, end);
+                if (from < to)
+                    copy(d + (from - first), s + (mirrorX ? width - to : from), to - from);
+            }
+        }
+        return;
+    }
     if (skipTransparent && !mirrorX && width <= 64) {
         // A sprite's frame, the common case: one word of mask bits a row, and only the opaque
         // pixels to copy, a row's one run of them (where there is one) with whole stores.
