@@ -2,8 +2,8 @@
 # The Linux program under the real XScreenSaver daemon on a private Xvfb: with the program in
 # the `programs:` list of its settings, `xscreensaver-command -activate` shows the run mode on
 # the screen, -cycle starts it anew, a mouse move ends it, and every instance that XScreenSaver
-# started ended by the SIGTERM that XScreenSaver sends it, which XScreenSaver's log calls an
-# ordinary end.
+# started ended by the SIGTERM that XScreenSaver sends it (or, as the screen unblanks, by the
+# end of its window), which XScreenSaver's log calls an ordinary end.
 # XScreenSaver refuses to run as root: as root this runs it as the user nobody, with a home of
 # its own in the scratch folder.
 # Usage: xscreensaver.sh TAVISTEL SCREEN_CHECK PICTURES
@@ -110,11 +110,17 @@ all_ended_as_the_mouse_moves() {
 }
 wait_until all_ended_as_the_mouse_moves ||
     fail "the program did not end: $(cat "$work/home/exits")"
-# Each ended by the SIGTERM, as XScreenSaver's own display modes do, and the log tells of no
-# abnormal end.
+# The one that -cycle ended went by the SIGTERM, as XScreenSaver's own display modes do. When
+# the screen unblanks, XScreenSaver sends the SIGTERM and takes its window away at about the same
+# time: a program that hears of its window's end first ends by itself, with 0, as it should.
+ended=0
 while read -r pid status; do
-    [ "$status" = 143 ] || fail "the program (pid $pid) ended with $status, not by SIGTERM (143)"
+    ended=$((ended + 1))
+    if [ "$ended" -eq 1 ] || [ "$status" != 0 ]; then
+        [ "$status" = 143 ] || fail "the program (pid $pid) ended with $status, not by SIGTERM (143)"
+    fi
 done <"$work/home/exits"
+# The log tells of no abnormal end.
 if grep -i 'abnormal' "$work/home/log.txt"; then
     fail "XScreenSaver's log tells of an abnormal end"
 fi
