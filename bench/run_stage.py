@@ -17,8 +17,9 @@ over the rounds with its range (lowest to highest), each ratio and its target:
 and how one redraw request's cost follows its area and the sprites, not the box's size.
 
 pygame's dummy driver and SDL2's show nothing: their display surfaces are the last copy. The
-like case of ours draws on a form without a window ("form"); with a window the headless
-backend also copies each update onto its virtual screen ("shown").
+like case of ours draws on a form without a window ("form"); with a window ("shown") it draws on
+the window's surface, which the headless backend presents without a copy, as SDL's dummy driver
+does.
 
 Each raster level named on the command line is measured in turn (TAVISTEL_RASTER), its rounds
 interleaved with the others'; without one, the level that drawing takes on this processor.
