@@ -23,16 +23,18 @@ constexpr std::array<std::array<std::uint32_t, 8>, 256> kBitSelect = [] {
     return table;
 }();
 
-// One row of a plain copy. Rows that do not overlap go in 64-byte blocks, which the compiler
-// turns into vector moves: the C library's memmove takes "rep movsb" for rows of a few KiB,
-// which on an AMD EPYC copies a 1024-pixel row about a third slower.
+// One row of a plain copy. Long rows that do not overlap go in 64-byte blocks, which the
+// compiler turns into vector moves: from 4 KiB on the C library's memmove takes "rep movsb",
+// which on an AMD EPYC copies a 1024-pixel row about a third slower. Below that its own vector
+// loop is the faster one.
 void CopyRow(std::uint32_t* Dest, const std::uint32_t* Source, std::size_t Count) {
     auto* d = reinterpret_cast<unsigned char*>(Dest);
     const auto* s = reinterpret_cast<const unsigned char*>(Source);
     const std::size_t bytes = Count * sizeof(std::uint32_t);
     const auto dAt = reinterpret_cast<std::uintptr_t>(d);
     const auto sAt = reinterpret_cast<std::uintptr_t>(s);
-    if (dAt < sAt + bytes && sAt < dAt + bytes) {
+    constexpr std::size_t kBlockedFrom = 4096;
+    if (bytes < kBlockedFrom || (dAt < sAt + bytes && sAt < dAt + bytes)) {
         std::memmove(d, s, bytes);
         return;
     }
