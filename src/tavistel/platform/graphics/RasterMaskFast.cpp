@@ -263,11 +263,8 @@ struct TSse2 {
     TAVISTEL_LEVEL("sse2")
     static void CopySpan(std::uint32_t* Dest, const std::uint32_t* Source, int First, int Length) {
         const int last = First + Length - 4;
-        for (int i = First; i < last; i += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + last),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + last)));
+        for (int i = First; i < last; i += 4) Store(Dest + i, Load(Source + i));
+        Store(Dest + last, Load(Source + last));
     }
 
     TAVISTEL_LEVEL("sse2")
@@ -428,11 +425,8 @@ struct TAvx2 {
     static void CopySpan(std::uint32_t* Dest, const std::uint32_t* Source, int First, int Length) {
         if (Length < 8) return TSse2::CopySpan(Dest, Source, First, Length);
         const int last = First + Length - 8;
-        for (int i = First; i < last; i += 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest + i),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + i)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest + last),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + last)));
+        for (int i = First; i < last; i += 8) Store(Dest + i, Load(Source + i));
+        Store(Dest + last, Load(Source + last));
     }
 
     TAVISTEL_LEVEL("avx2")
