@@ -134,6 +134,7 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, int X, int Y, bool MirrorX, bool M
         if (Canvas.OnChange) Canvas.OnChange(clip);
         return true;
     }
+    const TRasterLevel level = DrawingRasterLevel();
     // Built whole here: a job made empty first would be cleared word by word on every draw.
     const TMaskedCopyJob job{
         .Dest = &target.MutableImage(),
@@ -148,11 +149,10 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, int X, int Y, bool MirrorX, bool M
         .Background = background,
         .Text = text,
         .SourceBlackUnderMask = caches.Clean,
-        .Runs = caches.Runs && leavesTransparent && RunsPay(*caches.Runs, DrawingRasterLevel())
-                    ? &*caches.Runs
-                    : nullptr,
+        .Runs = caches.Runs && leavesTransparent && RunsPay(*caches.Runs, level) ? &*caches.Runs
+                                                                                 : nullptr,
     };
-    RunRaster(job);
+    RunRaster(job, level);
     Canvas.Changed(clip);
     return true;
 }

@@ -132,7 +132,8 @@ void TSprite::Draw(TCanvas& Canvas, int DX, int DY, const TRect& Origin) {
 void TSprite::DrawScaled(TCanvas& Canvas, int DX, int DY, const TRect& Origin, const Real6& Scale) {
     if (frameIndex_ == -1) return;
     // Most draws are at full size, whose number needs no converting.
-    const long double scale = Scale == FullSize() ? 1.0L : Scale.ToExtended();
+    const long double scale =
+        &Scale == &FullSize() || Scale == FullSize() ? 1.0L : Scale.ToExtended();
     Frame(frameIndex_)
         .PlotEx(Canvas, Origin.Left + DX, Origin.Top + DY, mirrorX_, mirrorY_,
                 plotmode_.Contains(TPlot::PlotTransparent), scale);

@@ -107,5 +107,7 @@ void FastRaster(const TMaskedCopyJob& Job, TRasterLevel Level);
 
 void RunRaster(const TKeyMaskJob& Job);
 void RunRaster(const TMaskedCopyJob& Job);
+// The same at Level, which a caller that has read DrawingRasterLevel() passes on.
+void RunRaster(const TMaskedCopyJob& Job, TRasterLevel Level);
 
 } // namespace tav

@@ -661,6 +661,15 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
             std::uint32_t* const d = destFirst + (destY + (mirrorY ? height - 1 : 0)) * destStride;
             const std::uint32_t* const s = sourceLeft + areaTop * sourceStride;
             const std::size_t count = Job.Runs->Runs.size();
+            if (!mirrorX) {
+                // Taken apart from the mirrored loop, which the compiler would not do.
+                for (std::size_t k = 0; k < count; ++k) {
+                    const TOpaqueRuns::TRun run = runs[k];
+                    Level::CopyRun(d + run.Row * rowStep + run.First,
+                                   s + run.Row * sourceStride + run.First, run.Length);
+                }
+                return;
+            }
             for (std::size_t k = 0; k < count; ++k) {
                 const TOpaqueRuns::TRun run = runs[k];
                 const int column = mirrorX ? width - run.First - run.Length : run.First;

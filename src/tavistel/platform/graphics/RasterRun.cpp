@@ -20,11 +20,14 @@ void RunRaster(const TKeyMaskJob& Job) {
 }
 
 void RunRaster(const TMaskedCopyJob& Job) {
-    const TRasterLevel level = DrawingRasterLevel();
-    if (level == TRasterLevel::Reference)
+    RunRaster(Job, DrawingRasterLevel());
+}
+
+void RunRaster(const TMaskedCopyJob& Job, TRasterLevel Level) {
+    if (Level == TRasterLevel::Reference)
         ReferenceRaster(Job);
     else
-        FastRaster(Job, level);
+        FastRaster(Job, Level);
 }
 
 } // namespace tav
