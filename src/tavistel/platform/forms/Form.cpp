@@ -411,7 +411,13 @@ TForm::TUpdateBatch::~TUpdateBatch() {
     if (--form_.batchDepth_ > 0) return;
     std::vector<TRect> areas;
     areas.swap(form_.batched_);
-    if (!areas.empty()) form_.ShowChanged(areas);
+    if (areas.empty()) return;
+    form_.ShowChanged(areas);
+    // The list's room is kept for the next batch, unless showing started another.
+    if (form_.batched_.empty()) {
+        areas.clear();
+        areas.swap(form_.batched_);
+    }
 }
 
 void TForm::SetMessageHandler(UINT Msg, TMessageHandler Handler) {

@@ -680,6 +680,25 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
         }
         // Clipped: the rows inside the clip, each run cut to the columns [first, end).
         const std::uint32_t* const rowStart = Job.Runs->RowStart.data();
+        if (!mirrorX) {
+            // Taken apart as the whole frame's loop is, a row's pointers stepped.
+            const int frameStep = mirrorY ? -1 : 1;
+            const std::ptrdiff_t sourceStep = frameStep * sourceStride;
+            int frameRow = mirrorY ? height - 1 - top : top;
+            std::uint32_t* d = destFirst + (destY + top) * destStride - first;
+            const std::uint32_t* s = sourceLeft + (areaTop + frameRow) * sourceStride;
+            for (int row = top; row < bottom;
+                 ++row, frameRow += frameStep, d += destStride, s += sourceStep) {
+                const std::uint32_t last = rowStart[frameRow + 1];
+                for (std::uint32_t k = rowStart[frameRow]; k < last; ++k) {
+                    const TOpaqueRuns::TRun run = runs[k];
+                    const int from = std::max(run.First, first);
+                    const int to = std::min(run.First + run.Length, end);
+                    if (from < to) Level::CopyRun(d + from, s + from, to - from);
+                }
+            }
+            return;
+        }
         for (int row = top; row < bottom; ++row) {
             const int frameRow = mirrorY ? height - 1 - row : row;
             std::uint32_t* const d = destFirst + (destY + row) * destStride;
