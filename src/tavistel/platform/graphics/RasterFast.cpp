@@ -44,6 +44,27 @@ void CopyRow(std::uint32_t* Dest, const std::uint32_t* Source, std::size_t Count
     if (at < bytes) std::memcpy(d + at, s + at, bytes - at);
 }
 
+// A small rectangle's rows (a sprite's area) lie far apart in pictures larger than the caches,
+// and each is a miss in both: asked for all at once, the misses overlap instead of following
+// one another row by row. The first and the last line of each row are asked for: every line
+// costs more where the rows are in the cache already than it saves where they are not. Larger
+// copies stream, and the processor's own prefetching keeps up.
+constexpr std::size_t kAskedForAtMost = 8192; // bytes of each picture
+
+void AskForRows(const std::uint32_t* First, std::ptrdiff_t Stride, int Rows, std::size_t Bytes,
+                bool ForWriting) {
+    for (int y = 0; y < Rows; ++y) {
+        const auto* row = reinterpret_cast<const char*>(First + y * Stride);
+        if (ForWriting) {
+            __builtin_prefetch(row, 1);
+            __builtin_prefetch(row + Bytes - 1, 1);
+        } else {
+            __builtin_prefetch(row, 0);
+            __builtin_prefetch(row + Bytes - 1, 0);
+        }
+    }
+}
+
 std::uint64_t LowBits(int Count) {
     return Count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Count) - 1;
 }
@@ -122,6 +143,13 @@ private:
     void CopyRows(bool Upward) {
         const TBitmapImage& source = *job_.Source;
         const auto count = static_cast<std::size_t>(job_.X.Count);
+        const std::size_t bytes = count * sizeof(std::uint32_t);
+        if (bytes > 0 && bytes * static_cast<std::size_t>(job_.Y.Count) <= kAskedForAtMost) {
+            AskForRows(&source.Pixels[source.Offset(job_.X.SourceFirst, job_.Y.SourceFirst)],
+                       source.Stride, job_.Y.Count, bytes, false);
+            AskForRows(&dest_.Pixels[dest_.Offset(job_.X.First, job_.Y.First)], dest_.Stride,
+                       job_.Y.Count, bytes, true);
+        }
         for (int n = 0; n < job_.Y.Count; ++n) {
             int i = Upward ? job_.Y.Count - 1 - n : n;
             CopyRow(&dest_.Pixels[dest_.Offset(job_.X.First, job_.Y.First + i)],
