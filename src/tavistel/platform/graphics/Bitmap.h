@@ -104,7 +104,7 @@ public:
     // The pixels themselves, shared with bitmaps assigned from this one.
     const TBitmapImage& Image() const { return *image_; }
     // The pixels, this bitmap's own copy first.
-    TBitmapImage& MutableImage() { return Unshared(); }
+    TBitmapImage& MutableImage() { return Owned() ? *image_ : Unshared(); }
 
     // Makes the bitmap a colour picture of Width x Height drawn on Pixels (Height rows of Stride
     // words, at least Width, top first), which the caller keeps alive until the bitmap has
@@ -127,6 +127,11 @@ public:
 private:
     void Resize(int NewWidth, int NewHeight, bool ForDrawing);
     TBitmapImage& Unshared();
+    // The pixels are this bitmap's alone and nothing is known of them as read: drawing on a
+    // store, the usual case, needs no more than this test.
+    bool Owned() const {
+        return !format_.IndicesExact && !format_.Alpha && image_.use_count() == 1;
+    }
     std::size_t WordOffset(int Y) const {
         return static_cast<std::size_t>(Y) * static_cast<std::size_t>(image_->BitStride);
     }

@@ -16,14 +16,6 @@ TColor TCanvas::SetTextColor(TColor Value) {
     return previous;
 }
 
-TRect TCanvas::ClipRect() const {
-    TRect surface = Rect(0, 0, target_.Width(), target_.Height());
-    if (!clip_) return surface;
-    TRect visible;
-    IntersectRect(visible, *clip_, surface);
-    return visible;
-}
-
 HPALETTE TCanvas::SelectPalette(HPALETTE Palette, bool) {
     HPALETTE previous = palette_;
     palette_ = Palette;

@@ -83,7 +83,10 @@ public:
     // Whether a clip region is selected.
     bool HasClipRegion() const { return clip_.has_value(); }
     // What can be drawn: the clip region within the surface, or the whole surface.
-    TRect ClipRect() const;
+    TRect ClipRect() const {
+        const TRect surface = Rect(0, 0, target_.Width(), target_.Height());
+        return clip_ ? clip_->Intersect(surface) : surface;
+    }
 
     // Palette selection, remembered and handed back only: drawing is true-colour.
     HPALETTE SelectPalette(HPALETTE Palette, bool ForceBackground);
