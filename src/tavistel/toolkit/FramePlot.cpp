@@ -20,6 +20,10 @@ bool FitsInt(std::int64_t Value) {
 
 constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
 
+constexpr std::uint8_t RunsPayBit(TRasterLevel Level) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(Level));
+}
+
 // A stretch copy's extent beyond this draws nothing; clamping keeps the sums in range.
 constexpr std::int64_t MaxExtent = std::int64_t{1} << 30;
 
@@ -71,6 +75,9 @@ const TFrame::TDrawingCaches& TFrame::DeriveDrawingCaches() {
         }
     }
     if (caches_.Clean && caches_.AnyOpaque) caches_.Runs = OpaqueRunsWorthCopying(mask, r);
+    if (caches_.Runs)
+        for (TRasterLevel level : SupportedRasterLevels())
+            if (RunsPay(*caches_.Runs, level)) caches_.RunsPayAt |= RunsPayBit(level);
     return caches_;
 }
 
@@ -149,8 +156,9 @@ bool TFrame::PlotThroughMask(TCanvas& Canvas, int X, int Y, bool MirrorX, bool M
         .Background = background,
         .Text = text,
         .SourceBlackUnderMask = caches.Clean,
-        .Runs = caches.Runs && leavesTransparent && RunsPay(*caches.Runs, level) ? &*caches.Runs
-                                                                                 : nullptr,
+        .Runs = caches.Runs && leavesTransparent && (caches.RunsPayAt & RunsPayBit(level))
+                    ? &*caches.Runs
+                    : nullptr,
     };
     RunRaster(job, level);
     Canvas.Changed(clip);

@@ -142,6 +142,8 @@ private:
         bool AnyOpaque = true;
         // A clean frame's opaque runs, where copying them beats copying through the mask.
         std::optional<TOpaqueRuns> Runs;
+        // Bit L: the runs pay at raster level L (RunsPay), found once rather than every draw.
+        std::uint8_t RunsPayAt = 0;
     };
     // The caches as of the list's mask stamp: a compare on every draw, derived afresh after a
     // change.

@@ -59,11 +59,6 @@ void TCanvas::SetPixel(int X, int Y, TColor Color) {
     Changed(Rect(X, Y, X + 1, Y + 1));
 }
 
-void TCanvas::Changed(const TRect& Area) {
-    if (OnChange) OnChange(Area);
-    target_.Changed();
-}
-
 void BitBlt(TCanvas& Dest, int X, int Y, int Width, int Height, const TCanvas* Source, int XSrc,
             int YSrc, TCopyMode Rop) {
     StretchBlt(Dest, X, Y, Width, Height, Source, XSrc, YSrc, Width, Height, Rop);

@@ -118,7 +118,10 @@ public:
     std::function<void(const TRect&)> OnChange;
     // The one way a change of the target's pixels is told: OnChange, then the bitmap's own.
     // Raster operations that write the target's pixels past the canvas call it too.
-    void Changed(const TRect& Area);
+    void Changed(const TRect& Area) {
+        if (OnChange) OnChange(Area);
+        target_.Changed();
+    }
 
 private:
     TBitmap& target_;

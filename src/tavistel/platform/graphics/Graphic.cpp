@@ -15,8 +15,4 @@ void TGraphic::LoadFromFile(const std::string& FileName) {
     }
 }
 
-void TGraphic::Changed() {
-    if (OnChange) OnChange(*this);
-}
-
 } // namespace tav

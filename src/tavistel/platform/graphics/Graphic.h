@@ -44,7 +44,9 @@ public:
     // Changed itself.
     std::function<void(TGraphic&)> OnChange;
     // Fires OnChange.
-    void Changed();
+    void Changed() {
+        if (OnChange) OnChange(*this);
+    }
 };
 
 } // namespace tav
