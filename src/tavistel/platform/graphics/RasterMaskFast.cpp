@@ -7,6 +7,8 @@
 // - CopySpan: the same for one run of at least 4 opaque pixels;
 // - CopyRun: one run of any length, from a table of runs kept with the mask, the loads of a
 //   short run all issued before its stores, as a library memcpy does;
+// - CopyFrameRun: the same for the runs of a whole frame, whose lengths repeat from draw to
+//   draw, so that a branch on the length costs less than the stores it saves;
 // - Combine: (d AND (bit ? Background : Text)) OR s for every pixel.
 // Each level's entry point is compiled for its instruction set and takes the walk and the
 // level's steps in whole (flatten), so that none of them is a call.
@@ -146,6 +148,10 @@ struct TPortable {
         } else {
             std::memcpy(Dest, Source, static_cast<std::size_t>(Count) * sizeof *Dest);
         }
+    }
+
+    static void CopyFrameRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        CopyRun(Dest, Source, Count);
     }
 
     // Four pixels at each of the four offsets, all read before any is written.
@@ -311,6 +317,11 @@ struct TSse2 {
     }
 
     TAVISTEL_LEVEL("sse2")
+    static void CopyFrameRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        CopyRun(Dest, Source, Count);
+    }
+
+    TAVISTEL_LEVEL("sse2")
     static __m128i Reversed(__m128i Pixels) {
         return _mm_shuffle_epi32(Pixels, _MM_SHUFFLE(0, 1, 2, 3));
     }
@@ -457,6 +468,22 @@ struct TAvx2 {
         }
     }
 
+    // As CopyRun, for the runs of a whole frame, whose lengths repeat from draw to draw: 8 to
+    // 16 pixels in two stores and up to 32 in four, told apart by a branch that the processor
+    // learns.
+    TAVISTEL_LEVEL("avx2")
+    static void CopyFrameRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        if (Count < 8 || Count > 32) return CopyRun(Dest, Source, Count);
+        const __m256i first = Load(Source), last = Load(Source + Count - 8);
+        if (Count > 16) {
+            const __m256i second = Load(Source + 8), third = Load(Source + Count - 16);
+            Store(Dest + 8, second);
+            Store(Dest + Count - 16, third);
+        }
+        Store(Dest, first);
+        Store(Dest + Count - 8, last);
+    }
+
     TAVISTEL_LEVEL("avx2")
     static __m256i Reversed(__m256i Pixels) {
         return _mm256_permutevar8x32_epi32(Pixels, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
@@ -552,6 +579,11 @@ struct TAvx512 {
     TAVISTEL_LEVEL("avx512f,avx512bw")
     static void CopyRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
         TAvx2::CopyRun(Dest, Source, Count);
+    }
+
+    TAVISTEL_LEVEL("avx512f,avx512bw")
+    static void CopyFrameRun(std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
+        TAvx2::CopyFrameRun(Dest, Source, Count);
     }
 
     TAVISTEL_LEVEL("avx512f,avx512bw")
@@ -665,8 +697,8 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
                 // Taken apart from the mirrored loop, which the compiler would not do.
                 for (std::size_t k = 0; k < count; ++k) {
                     const TOpaqueRuns::TRun run = runs[k];
-                    Level::CopyRun(d + run.Row * rowStep + run.First,
-                                   s + run.Row * sourceStride + run.First, run.Length);
+                    Level::CopyFrameRun(d + run.Row * rowStep + run.First,
+                                        s + run.Row * sourceStride + run.First, run.Length);
                 }
                 return;
             }
