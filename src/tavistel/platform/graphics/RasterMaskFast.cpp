@@ -679,12 +679,8 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
     const bool skipTransparent = Job.SourceBlackUnderMask && background == kWhite && text == 0;
     if (skipTransparent && Job.Runs && Job.Runs->Width == width && Job.Runs->Height == height) {
         // Frame column c lands on column c, or width - 1 - c when mirrored, its run reversed.
-        const auto copy = [&](std::uint32_t* Dest, const std::uint32_t* Source, int Count) {
-            if (mirrorX)
-                Level::CopyRunReversed(Dest, Source, Count);
-            else
-                Level::CopyRun(Dest, Source, Count);
-        };
+        // Each walk has an unmirrored loop and a mirrored one, which the compiler would not
+        // take apart itself.
         const TOpaqueRuns::TRun* const runs = Job.Runs->Runs.data();
         if (first == 0 && end == width && top == 0 && bottom == height) {
             // The whole frame, the usual case: one loop over the runs, rows upwards when
@@ -694,7 +690,6 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
             const std::uint32_t* const s = sourceLeft + areaTop * sourceStride;
             const std::size_t count = Job.Runs->Runs.size();
             if (!mirrorX) {
-                // Taken apart from the mirrored loop, which the compiler would not do.
                 for (std::size_t k = 0; k < count; ++k) {
                     const TOpaqueRuns::TRun run = runs[k];
                     Level::CopyFrameRun(d + run.Row * rowStep + run.First,
@@ -704,16 +699,15 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
             }
             for (std::size_t k = 0; k < count; ++k) {
                 const TOpaqueRuns::TRun run = runs[k];
-                const int column = mirrorX ? width - run.First - run.Length : run.First;
-                copy(d + run.Row * rowStep + column, s + run.Row * sourceStride + run.First,
-                     run.Length);
+                Level::CopyRunReversed(d + run.Row * rowStep + width - run.First - run.Length,
+                                       s + run.Row * sourceStride + run.First, run.Length);
             }
             return;
         }
         // Clipped: the rows inside the clip, each run cut to the columns [first, end).
         const std::uint32_t* const rowStart = Job.Runs->RowStart.data();
         if (!mirrorX) {
-            // Taken apart as the whole frame's loop is, a row's pointers stepped.
+            // A row's pointers stepped.
             const int frameStep = mirrorY ? -1 : 1;
             const std::ptrdiff_t sourceStep = frameStep * sourceStride;
             int frameRow = mirrorY ? height - 1 - top : top;
@@ -738,11 +732,11 @@ inline void MaskedCopyRows(const TMaskedCopyJob& Job) {
             const std::uint32_t last = rowStart[frameRow + 1];
             for (std::uint32_t k = rowStart[frameRow]; k < last; ++k) {
                 const TOpaqueRuns::TRun run = runs[k];
-                const int left = mirrorX ? width - run.First - run.Length : run.First;
+                const int left = width - run.First - run.Length;
                 const int from = std::max(left, first);
                 const int to = std::min(left + run.Length, end);
                 if (from < to)
-                    copy(d + (from - first), s + (mirrorX ? width - to : from), to - from);
+                    Level::CopyRunReversed(d + (from - first), s + (width - to), to - from);
             }
         }
         return;
